@@ -1,0 +1,17 @@
+// Command-line switches.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cfg/config.hpp"
+
+namespace morvak {
+
+bool getCfg(int argc, char** argv);
+bool redefCfg(std::string_view s);
+bool chk_x_offset(cfgElType& c, std::string& p);
+bool chk_logProg(cfgElType& c, std::string& p);
+bool chk_blanks(std::string_view p);
+
+}  // namespace morvak

@@ -1,0 +1,50 @@
+// morvak: QSL cards in PostScript from the text log of a logging program.
+// One run is one pass through a fixed sequence: banner, configuration and
+// switches, card generation when asked for, the configuration written back,
+// and the stored operating-system command.
+#include <cstdio>
+
+#include "card/cards.hpp"
+#include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
+#include "cfg/switches.hpp"
+#include "log/log_scan.hpp"
+#include "main/build_info.hpp"
+#include "platform/shell.hpp"
+#include "ps/ps_file.hpp"
+#include "util/exit_status.hpp"
+
+namespace morvak {
+
+static void printBanner() {
+  std::printf("\nMORVAK, QSL cards in PostScript from your log. Free software, %s\n",
+              compile_date.c_str() + compile_date.rfind('-') + 1);
+  std::printf("BETA version, compiled %s\n", compile_date.c_str());
+  std::printf("Latest version available at: %s\n", morvak_url.c_str());
+}
+
+static void generateCards() {
+  if (!PS_print_header()) {
+    noteFailure();
+    return;
+  }
+  other_readLog();
+  if (!QSL_completeSheet()) noteFailure();
+}
+
+static int run(int argc, char** argv) {
+  fillBuildInfo();
+  printBanner();
+  if (getCfg(argc, argv)) generateCards();
+  if (!writeCfgFile()) {
+    std::printf("\nError in writing to configuration file\n");
+    noteFailure();
+    return exitStatus;
+  }
+  if (cfg.oscall.b && storedCommandAllowed()) runCommand(cfg.oscall.s);
+  return exitStatus;
+}
+
+}  // namespace morvak
+
+int main(int argc, char** argv) { return morvak::run(argc, argv); }

@@ -1,0 +1,12 @@
+// The console key of the page prompts.
+#pragma once
+
+namespace morvak {
+
+// One key: on a terminal read with echo and without waiting for Enter; from
+// any other standard input the next byte, and at its end a key that is not Q.
+char readKey();
+// The next character of line-buffered standard input (EOF gives '\n').
+char readAnswer();
+
+}  // namespace morvak

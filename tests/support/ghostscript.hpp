@@ -1,0 +1,39 @@
+// Runs documents through Ghostscript, the reference PostScript interpreter.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace morvak::test {
+
+struct GsResult {
+  int status = -1;       // exit status of gs
+  bool error = false;    // gs reported a PostScript error
+  int pages = 0;         // pages the document printed
+  int stack = -1;        // operands left on the stack after the document ran
+  std::string output;    // everything gs wrote
+};
+
+GsResult runGhostscript(const std::string& psFile);
+
+// Passes when the document runs without error, leaves the operand stack empty
+// and prints exactly `pages` pages.
+::testing::AssertionResult printsCleanly(const std::string& psFile, int pages);
+
+// Renders page `page` (from 1) to a PNG file; true on success.
+bool renderPage(const std::string& psFile, const std::string& png, int dpi, int page = 1);
+
+// A rendered page as 8-bit gray pixels, row 0 at the top of the page.
+struct Raster {
+  int width = 0;
+  int height = 0;
+  std::string pixels;  // width * height bytes
+  // Gray value at page point (x, y) in points from the lower left corner,
+  // for a raster rendered at `dpi`.
+  int at(double x, double y, int dpi) const;
+};
+// Renders page `page` as raw gray pixels (pgmraw); empty raster on failure.
+Raster renderGray(const std::string& psFile, int dpi, int page = 1);
+
+}  // namespace morvak::test

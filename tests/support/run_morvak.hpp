@@ -1,0 +1,39 @@
+// Runs the built program in a directory of its own and reads what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvak::test {
+
+// A fresh temporary directory, removed with everything in it at the end of its scope.
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+struct RunResult {
+  int status = -1;   // exit status, -1 when the program did not exit normally
+  std::string out;   // standard output and standard error together
+};
+
+// Runs build/morvak in `dir` with the words `args`, feeding `input` to its
+// standard input.
+RunResult runMorvak(const std::string& dir, const std::vector<std::string>& args,
+                    const std::string& input = "");
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+bool fileExists(const std::string& path);
+// Lines of a text, split at line feeds (a final line end gives no empty line).
+std::vector<std::string> splitLines(const std::string& text);
+// A text in single quotes for /bin/sh.
+std::string shellQuote(const std::string& s);
+// A file of the repository's examples/ folder.
+std::string examplePath(const std::string& name);
+
+}  // namespace morvak::test
