@@ -1,9 +1,158 @@
-// Placeholder until this module is written.
+// The -shcfg listing: the configuration elements as label and value, then
+// the table of the QSO field positions, paged after every 21 lines.
 #include "cfg/config_show.hpp"
 
+#include <cstdio>
+
+#include "platform/console.hpp"
+
 namespace morvak {
-void cfg_show() {}
-void cfg_present(std::string_view, cfgElType, std::string&) {}
-void shQPos(std::string&, int) {}
-void shQPosElement(std::string&, const tlpos&) {}
+
+namespace {
+
+// Values start in this column.
+constexpr std::size_t labelWidth = 21;
+
+// Lines shown before each page prompt.
+constexpr int pageLines = 21;
+
+struct ShownElement {
+  const char* label;
+  cfgElType cfgType::*element;
+};
+
+// The elements shown, in the order of the listing.
+constexpr ShownElement shownElements[] = {
+    {"Log file", &cfgType::logFileName},
+    {"My signature", &cfgType::mySig},
+    {"My name", &cfgType::myName},
+    {"My QTH locator", &cfgType::myQTH},
+    {"My rig", &cfgType::myRig},
+    {"Portable QTH", &cfgType::pQTH},
+    {"Banner", &cfgType::banner},
+    {"Internet address", &cfgType::myMail},
+    {"AX.25 packet address", &cfgType::myBBS},
+    {"Logo", &cfgType::logo},
+    {"Logo shade", &cfgType::lshade},
+    {"Cards per sheet", &cfgType::cardsPerSheet},
+    {"X offset", &cfgType::x_offset},
+    {"My postal address", &cfgType::myAddress},
+    {"Log program used", &cfgType::logProg},
+    {"Century", &cfgType::century},
+    {"Corners", &cfgType::corners},
+    {"Frame", &cfgType::frame},
+    {"Destination", &cfgType::dest},
+    {"Frequency box in", &cfgType::bandFrq},
+    {"Greeting", &cfgType::greeting},
+    {"Expert status", &cfgType::expert},
+    {"Y offset", &cfgType::y_offset},
+    {"Title", &cfgType::title},
+    {"Extended characters", &cfgType::xchar},
+    {"Card edges", &cfgType::edge},
+    {"Country", &cfgType::country},
+    {"Mode label", &cfgType::modlbl},
+    {"Fixed mode", &cfgType::fixmod},
+    {"Opr's titles", &cfgType::ptitle},
+    {"Fixed rpt", &cfgType::fixrpt},
+    {"Left margin", &cfgType::margin},
+    {"Icons", &cfgType::icons},
+    {"Operating Sys. Call", &cfgType::oscall},
+};
+
+struct PositionRow {
+  const char* label;  // 16 characters
+  tlpos tlogtbl::*position;
+};
+
+constexpr PositionRow positionRows[] = {
+    {"        Stn wrkd", &tlogtbl::wrk}, {"        Year    ", &tlogtbl::yr},
+    {"        Month   ", &tlogtbl::mon}, {"        Day     ", &tlogtbl::day},
+    {"        Hour    ", &tlogtbl::hr},  {"        Minutes ", &tlogtbl::min},
+    {"        Frq/band", &tlogtbl::frq}, {"        Mode    ", &tlogtbl::mod},
+    {"        Report  ", &tlogtbl::rpt},
+};
+
+// The paging state of one listing.
+struct Pager {
+  int count = 0;
+  char key = ' ';
+};
+
+void showLine(Pager& pg, const std::string& line) {
+  if (pg.key == 'Q') return;
+  std::printf("%s\n", line.c_str());
+  if (pg.count++ > pageLines - 2) {
+    std::printf("\n..........Press Q to quit, any key to continue\n");
+    std::fflush(stdout);
+    char k = readKey();
+    if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+    pg.key = k;
+    pg.count = 0;
+  }
+}
+
+}  // namespace
+
+void cfg_present(std::string_view in, cfgElType c, std::string& out) {
+  out.assign(in);
+  if (out.size() < labelWidth) out.append(labelWidth - out.size(), ' ');
+  if (c.type == 'b' || (c.type == 'c' && c.s == "0"))
+    out += c.b ? "YES" : "NO";
+  else
+    out += c.s;
+}
+
+void shQPosElement(std::string& s, const tlpos& l) {
+  s.assign(12, ' ');
+  s += l.hd_t;
+  s.append(4, ' ');
+  formatIntStr(l.hd, 2, s);
+  s.append(10, ' ');
+  s += l.tl_t;
+  s.append(4, ' ');
+  formatIntStr(l.tl, 2, s);
+}
+
+void shQPos(std::string& s, int n) {
+  s.clear();
+  switch (n) {
+    case 1:
+      s = "\n        QSO-                Head       ";
+      s += "      Tail";
+      return;
+    case 2:
+      s = "        Element          Type  Posn    ";
+      s += "   Type  Posn";
+      return;
+    case 3:
+      s = "        ------------------------------";
+      s += "--------------";
+      return;
+    default:
+      break;
+  }
+  if (n < 4 || n > 12) return;
+  const PositionRow& row = positionRows[n - 4];
+  std::string part;
+  shQPosElement(part, c_qp.*row.position);
+  s = row.label + part;
+}
+
+void cfg_show() {
+  Pager pg;
+  std::string line;
+  std::printf("\n");
+  for (const ShownElement& e : shownElements) {
+    cfg_present(e.label, cfg.*e.element, line);
+    showLine(pg, line);
+  }
+  showLine(pg, " ");
+  for (int n = 1; n <= 12; ++n) {
+    shQPos(line, n);
+    showLine(pg, line);
+  }
+  showLine(pg, "  ");
+  std::fflush(stdout);
+}
+
 }  // namespace morvak

@@ -1,7 +1,60 @@
-// Placeholder until this module is written.
+// The -qptest listing: every log line long enough to hold the fields, under
+// a column ruler, with the nine texts the positions in force cut out of it.
 #include "log/position_test.hpp"
 
+#include <cstdio>
+#include <string>
+
+#include "cfg/config.hpp"
+#include "log/line_reader.hpp"
+#include "log/log_scan.hpp"
+#include "log/positions.hpp"
+
 namespace morvak {
-void qp_testlog() {}
-void lprintCard(std::string_view) {}
+
+void qp_testlog() {
+  fileEnd = false;
+  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
+  std::printf("\nPrinting elements from log. Only lines with data as\n");
+  std::printf("defined -QP... considered\n\n");
+  if (genLogFile == nullptr) fileEnd = true;
+  const std::size_t shortest = static_cast<std::size_t>(maxPos());
+  while (!fileEnd) {
+    readLine(logLine, genLogFile);
+    if (logLine.size() >= shortest) lprintCard(logLine);
+  }
+  if (genLogFile != nullptr) std::fclose(genLogFile);
+  genLogFile = nullptr;
+  std::fflush(stdout);
+}
+
+void lprintCard(std::string_view line) {
+  std::string day, mon, yr, wrk, hr, min, frq, mod, rpt;
+  getChunk(day, line, c_qp.day);
+  getChunk(mon, line, c_qp.mon);
+  getChunk(yr, line, c_qp.yr);
+  getChunk(wrk, line, c_qp.wrk);
+  getChunk(hr, line, c_qp.hr);
+  getChunk(min, line, c_qp.min);
+  getChunk(frq, line, c_qp.frq);
+  getChunk(mod, line, c_qp.mod);
+  getChunk(rpt, line, c_qp.rpt);
+
+  // Tens and units of the column numbers 0 to 79, 80 characters each: on an
+  // 80-column console each fills one screen line.
+  std::string tens;
+  for (char d = '0'; d <= '7'; ++d) tens.append(10, d);
+  std::string units;
+  for (int k = 0; k < 8; ++k) units += "0123456789";
+  std::printf("%s", tens.c_str());
+  std::printf("%s", units.c_str());
+  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+
+  // The field texts are never cut: the summary grows with them.
+  const std::string summary = "Day: " + day + ", Mon: " + mon + ", Yr: " + yr + ", Wrk: " + wrk +
+                              ", Hr: " + hr + ", Min: " + min + ", Frq: " + frq +
+                              ", Mod: " + mod + ", Rpt: " + rpt;
+  std::printf("%s\n\n", summary.c_str());
+}
+
 }  // namespace morvak
