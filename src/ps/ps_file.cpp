@@ -1,7 +1,15 @@
 #include "ps/ps_file.hpp"
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
 #include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
+#include "main/build_info.hpp"
+#include "ps/icons.hpp"
 #include "ps/prolog.hpp"
+#include "util/files.hpp"
 
 namespace morvak {
 
@@ -22,8 +30,39 @@ void oPS(std::string_view text) {
 
 void PS_outCard(std::string_view record) { oPS(record); }
 
+// Two names of one file: the same existing file, or the same name once "."
+// and ".." steps are taken out (for a file that does not exist yet).
+static bool sameName(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (same_file(a, b)) return true;
+  return std::filesystem::path(a).lexically_normal() ==
+         std::filesystem::path(b).lexically_normal();
+}
+
+bool PS_isInputFile(const std::string& name) {
+  if (sameName(name, cfg.logFileName.s) || sameName(name, defCfgFile) ||
+      sameName(name, iconFile))
+    return true;
+  if (!cfg.icons.b) return false;
+  // The EPS files are read while the prolog is written, after the document
+  // has been opened; opening one of them for writing would empty it first.
+  std::string eps;
+  int16_t x = 0;
+  int16_t y = 0;
+  float scale = 0.0f;
+  for (int n = 1; n < INT16_MAX && !nextIconFile(eps, x, y, scale, n); ++n)
+    if (sameName(name, eps)) return true;
+  return false;
+}
+
 bool PS_print_header() {
   writeFailed = false;
+  if (p_psFile != nullptr) return false;  // one document at a time
+  if (PS_isInputFile(cfg.dest.s)) {
+    std::printf("Output file %s is an input file of morvak; nothing written.\n",
+                cfg.dest.s.c_str());
+    return false;
+  }
   p_psFile = std::fopen(cfg.dest.s.c_str(), "w");
   if (p_psFile == nullptr) {
     std::printf("Creating %s From empty.\n", cfg.dest.s.c_str());
@@ -42,5 +81,48 @@ bool PS_close() {
 }
 
 bool PS_isOpen() { return p_psFile != nullptr; }
+
+// "%" and 76 "=".
+static const std::string separator = "%" + std::string(76, '=');
+
+void PS_comments() {
+  oPS("%!PS-Adobe-3.0");
+  oPS("%%Picture: QSL Card");
+  oPS("%%Creator: VALDRO");
+  sPS("%%Created by morvak, compilation: ");
+  oPS(compile_date);
+
+  // The notice block.
+  oPS(separator);
+  oPS("% morvak - QSL cards in PostScript from the text log of a logging program");
+  oPS("%");
+  oPS("% This document and the PostScript procedures in it were written by");
+  oPS("% morvak. You may print, copy and change them freely to make your own");
+  oPS("% QSL cards. They come as they are, without any warranty; check a test");
+  oPS("% print before you print a whole stack of cards.");
+  oPS("%");
+  oPS("% The program, its manual and its latest version:");
+  sPS("%     ");
+  oPS(morvak_url);
+  sPS("%     ");
+  oPS(morvak_mail);
+  oPS("% Postal contact: please write via the web address above.");
+  oPS("%");
+  oPS("% 73 and good DX!");
+  oPS(separator);
+
+  // The contributors block: a logo's line only for the logo named in the
+  // configuration.
+  oPS("% Contributions:");
+  oPS("%   the extended character encoding vector was contributed by a user");
+  oPS("%   of morvak;");
+  if (cfg.logo.s == "ARRL") oPS("%   the ARRL logo drawing was contributed by a user of morvak;");
+  if (cfg.logo.s == "RSGB") oPS("%   the RSGB logo drawing was contributed by a user of morvak;");
+  if (cfg.logo.s == "DARC") oPS("%   the DARC logo drawing was contributed by a user of morvak;");
+  oPS("%   the program and the rest of this document are made by the morvak");
+  oPS("%   project.");
+  oPS("%");
+  oPS(separator);
+}
 
 }  // namespace morvak
