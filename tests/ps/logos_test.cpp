@@ -1,0 +1,256 @@
+#include "ps/logos.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "main/build_info.hpp"
+#include "ps/ps_file.hpp"
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak {
+namespace {
+
+// A page as gray pixels. Ghostscript puts a comment line into the header of
+// the pixel map, which test::renderGray does not expect yet; read it here
+// when that one gives nothing.
+test::Raster grayPage(const std::string& psFile, int dpi) {
+  test::Raster r = test::renderGray(psFile, dpi);
+  if (r.width > 0) return r;
+  const std::string pgm = psFile + ".gray.pgm";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
+                              std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
+                              " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return r;
+  const std::string data = test::readFile(pgm);
+  std::remove(pgm.c_str());
+  // "P5", width, height, maximum value, each after blanks or comment lines.
+  std::size_t at = 0;
+  std::vector<long> fields;
+  while (fields.size() < 4 && at < data.size()) {
+    if (data[at] == '#') {
+      at = data.find('\n', at);
+      if (at == std::string::npos) return r;
+    } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
+      const std::size_t end = data.find_first_of(" \t\r\n", at);
+      const std::string word = data.substr(at, end - at);
+      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::atol(word.c_str()));
+      at = end;
+      continue;
+    }
+    ++at;
+  }
+  if (fields.size() < 4 || fields[0] != 0 || fields[1] <= 0 || fields[2] <= 0) return r;
+  ++at;  // the one blank after the maximum value
+  const std::size_t size = static_cast<std::size_t>(fields[1] * fields[2]);
+  if (data.size() < at + size) return r;
+  r.width = static_cast<int>(fields[1]);
+  r.height = static_cast<int>(fields[2]);
+  r.pixels = data.substr(at, size);
+  return r;
+}
+
+class LogoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fillBuildInfo();
+    cfg_setDef();
+  }
+};
+
+struct Logo {
+  const char* name;
+  void (*writer)();
+  // The extent on the card.
+  double x0, x1, y0, y1;
+  // A point of the body that the shade fills (the outline for RSGB).
+  double bodyX, bodyY;
+};
+
+const Logo logos[] = {
+    {"NRRL", PS_NRRL_logo, 280, 380, 50, 250, 330, 230},
+    {"ARRL", PS_ARRL_logo, 287.5, 372.5, 50, 250, 310, 170},
+    {"RSGB", PS_RSGB_logo, 304, 366, 65.5, 206.5, 319.5, 100.75},
+    {"DARC", PS_DARC_logo, 304, 366, 65.5, 206.5, 315, 136},
+};
+
+// Everything a writer puts into the document, as text.
+std::string writtenBy(void (*writer)(), const std::string& path) {
+  p_psFile = std::fopen(path.c_str(), "w");
+  writer();
+  PS_close();
+  return test::readFile(path);
+}
+
+// A page that holds nothing but the logo, drawn in the card's own
+// coordinates (the page's default ones) with the given shade.
+std::string harness(const Logo& logo, const std::string& shade, const std::string& path) {
+  p_psFile = std::fopen(path.c_str(), "w");
+  oPS("%!PS");
+  oPS("/gray_hue { ");
+  oPS(shade);
+  oPS("} def");
+  logo.writer();
+  oPS("soc_logo");
+  oPS("showpage");
+  PS_close();
+  return path;
+}
+
+TEST_F(LogoTest, EachLogoAloneRunsCleanlyInItsShade) {
+  test::TempDir dir;
+  for (const Logo& logo : logos) {
+    SCOPED_TRACE(logo.name);
+    for (const char* shade : {"0", "0.86", "1"})
+      EXPECT_TRUE(test::printsCleanly(harness(logo, shade, dir.file("logo.ps")), 1));
+  }
+}
+
+// The logo stays inside its extent (allowing for the half line width and the
+// mitred points of the outlines) and reaches out to each of its four sides.
+TEST_F(LogoTest, LogoLiesInItsExtent) {
+  test::TempDir dir;
+  constexpr int dpi = 72;
+  constexpr double slack = 3;  // points: half a line width and a mitred tip
+  constexpr double reach = 6;  // points: the fillets of the ARRL outline
+  for (const Logo& logo : logos) {
+    SCOPED_TRACE(logo.name);
+    const test::Raster page = grayPage(harness(logo, "0", dir.file("logo.ps")), dpi);
+    ASSERT_GT(page.width, 0);
+    bool outside = false, left = false, right = false, bottom = false, top = false;
+    for (int row = 0; row < page.height; ++row) {
+      for (int col = 0; col < page.width; ++col) {
+        const double x = col + 0.5, y = page.height - row - 0.5;
+        if (page.at(x, y, dpi) == 255) continue;
+        if (x < logo.x0 - slack || x > logo.x1 + slack || y < logo.y0 - slack ||
+            y > logo.y1 + slack)
+          outside = true;
+        left = left || x < logo.x0 + reach;
+        right = right || x > logo.x1 - reach;
+        bottom = bottom || y < logo.y0 + reach;
+        top = top || y > logo.y1 - reach;
+      }
+    }
+    EXPECT_FALSE(outside);
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    EXPECT_TRUE(bottom);
+    EXPECT_TRUE(top);
+  }
+}
+
+TEST_F(LogoTest, ShadeOneIsWhiteAndShadeZeroIsBlack) {
+  test::TempDir dir;
+  constexpr int dpi = 150;
+  for (const Logo& logo : logos) {
+    SCOPED_TRACE(logo.name);
+    const test::Raster white = grayPage(harness(logo, "1", dir.file("w.ps")), dpi);
+    ASSERT_GT(white.width, 0);
+    EXPECT_EQ(white.pixels.find_first_not_of('\xff'), std::string::npos);
+    const test::Raster black = grayPage(harness(logo, "0", dir.file("b.ps")), dpi);
+    EXPECT_LT(black.at(logo.bodyX, logo.bodyY, dpi), 64);
+    const test::Raster gray = grayPage(harness(logo, "0.5", dir.file("g.ps")), dpi);
+    const int g = gray.at(logo.bodyX, logo.bodyY, dpi);
+    EXPECT_GT(g, 90);
+    EXPECT_LT(g, 170);
+  }
+}
+
+// White details on the dark body: the letters and the schematic.
+TEST_F(LogoTest, DetailsAreWhiteOnTheBody) {
+  test::TempDir dir;
+  constexpr int dpi = 150;
+  struct Detail {
+    const char* logo;
+    double x, y;
+  };
+  // NRRL: the top frame line; ARRL: the feed line of the antenna;
+  // DARC: the stem of the D.
+  const Detail details[] = {{"NRRL", 320, 167.5}, {"ARRL", 330, 180}, {"DARC", 332, 180}};
+  for (const Detail& d : details) {
+    SCOPED_TRACE(d.logo);
+    for (const Logo& logo : logos) {
+      if (std::string(logo.name) != d.logo) continue;
+      const test::Raster page = grayPage(harness(logo, "0", dir.file("d.ps")), dpi);
+      EXPECT_GT(page.at(d.x, d.y, dpi), 200);
+    }
+  }
+}
+
+TEST_F(LogoTest, CreditCommentsOnlyWhereDue) {
+  test::TempDir dir;
+  for (const Logo& logo : logos) {
+    SCOPED_TRACE(logo.name);
+    const std::string text = writtenBy(logo.writer, dir.file("w.ps"));
+    const bool nrrl = std::string(logo.name) == "NRRL";
+    EXPECT_EQ(text.find('%') != std::string::npos, !nrrl);
+    for (const std::string& line : test::splitLines(text)) {
+      const auto pc = line.find('%');
+      if (pc != std::string::npos) {
+        EXPECT_EQ(pc, 0u) << line;
+      }
+    }
+    EXPECT_NE(text.find("/soc_logo {"), std::string::npos);
+    // Balanced braces and graphics states.
+    int braces = 0;
+    for (char c : text) braces += c == '{' ? 1 : c == '}' ? -1 : 0;
+    EXPECT_EQ(braces, 0);
+  }
+}
+
+TEST_F(LogoTest, TextZeroSwitchesTheLogoOff) {
+  ASSERT_TRUE(selectCfg(cfg.logo, "0"));
+  EXPECT_FALSE(cfg.logo.b);
+  test::TempDir dir;
+  p_psFile = std::fopen(dir.file("l.ps").c_str(), "w");
+  EXPECT_FALSE(PS_logo());
+  PS_close();
+  EXPECT_EQ(test::readFile(dir.file("l.ps")), "");
+}
+
+TEST_F(LogoTest, PsLogoChoosesByExactName) {
+  test::TempDir dir;
+  struct Case {
+    const char* text;
+    bool on;
+    bool written;
+    const char* marker;
+  };
+  const Case cases[] = {
+      {"NRRL", true, true, "/start_x 330 def"},
+      {"ARRL", true, true, "/arrl {"},
+      {"RSGB", true, true, "/rsgb {"},
+      {"DARC", true, true, "/darc-diamond {"},
+      {"ARRL", false, false, ""},
+      {"arrl", true, false, ""},
+      {"Darc", true, false, ""},
+      {"DARC ", true, false, ""},
+      {"JARL", true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    cfg.logo.s = c.text;
+    cfg.logo.b = c.on;
+    p_psFile = std::fopen(dir.file("l.ps").c_str(), "w");
+    const bool written = PS_logo();
+    PS_close();
+    const std::string text = test::readFile(dir.file("l.ps"));
+    EXPECT_EQ(written, c.written);
+    if (c.written) {
+      EXPECT_NE(text.find(c.marker), std::string::npos);
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvak
