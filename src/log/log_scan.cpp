@@ -1,14 +1,111 @@
-// Placeholder until this module is written.
 #include "log/log_scan.hpp"
 
+#include <cerrno>
+#include <cstring>
+
+#include "card/cards.hpp"
+#include "cfg/config.hpp"
+#include "log/line_reader.hpp"
+#include "util/exit_status.hpp"
+#include "util/files.hpp"
+#include "util/strings.hpp"
+
 namespace morvak {
+
 std::string logLine;
 std::FILE* genLogFile = nullptr;
-bool other_readLog() { return true; }
-int16_t maxPos() { return 0; }
-bool isCallStr(std::string_view, const tlpos&) { return false; }
-bool isIntStr(std::string_view, const tlpos&) { return false; }
-bool isDayStr(std::string_view, const tlpos&) { return false; }
-bool isHrStr(std::string_view, const tlpos&) { return false; }
-bool isMinStr(std::string_view, const tlpos&) { return false; }
+
+int16_t maxPos() {
+  int16_t n = 0;
+  for (const tlpos* p : {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr, &c_qp.min,
+                         &c_qp.frq, &c_qp.mod, &c_qp.rpt})
+    if (p->tl > n) n = p->tl;
+  return n;
+}
+
+// The characters of the columns hd to tl, both included, as far as the line goes.
+static std::string fieldText(std::string_view line, const tlpos& q) {
+  std::string s;
+  subStr(line, s, q.hd, q.tl);
+  return s;
+}
+
+bool isCallStr(std::string_view line, const tlpos& q) {
+  std::string s = fieldText(line, q);
+  if (q.hd_t == 'A') truncAtSpace(s);
+  const int digits = numIntStr(s);
+  const int letters = numCharStr(s);
+  const int stops = numDotStr(s);
+  return digits >= 1 && letters >= 2 &&
+         static_cast<std::size_t>(digits + letters + stops) == s.size();
+}
+
+// The field cut at its first blank when it holds digits only (the empty text
+// included); its value then goes to `value` (0 for the empty text).
+static bool digitsOnly(std::string_view line, const tlpos& q, long& value) {
+  std::string s = fieldText(line, q);
+  truncAtSpace(s);
+  for (char c : s)
+    if (!isdigitChar(c)) return false;
+  value = decimalValue(s);  // saturates: a long run of digits is simply too large
+  return true;
+}
+
+bool isIntStr(std::string_view line, const tlpos& q) {
+  long value = 0;
+  return digitsOnly(line, q, value);
+}
+
+static bool isNumberBelow(std::string_view line, const tlpos& q, long limit) {
+  long value = 0;
+  return digitsOnly(line, q, value) && value < limit;
+}
+
+bool isDayStr(std::string_view line, const tlpos& q) { return isNumberBelow(line, q, 32); }
+bool isHrStr(std::string_view line, const tlpos& q) { return isNumberBelow(line, q, 25); }
+bool isMinStr(std::string_view line, const tlpos& q) { return isNumberBelow(line, q, 61); }
+
+bool isQsoLine(std::string_view line) {
+  return isCallStr(line, c_qp.wrk) && isIntStr(line, c_qp.yr) && isDayStr(line, c_qp.day) &&
+         isHrStr(line, c_qp.hr) && isMinStr(line, c_qp.min);
+}
+
+static void reportUnreadableLog(const std::string& name, const char* reason) {
+  std::printf("\nCannot read log file %s: %s\n", name.c_str(), reason);
+  noteFailure();
+}
+
+// Opens the log. A missing log is an empty log and is not reported; a log
+// that is there but cannot be read is, since cards were asked for from it.
+static std::FILE* openLog(const std::string& name) {
+  if (is_directory(name)) {
+    reportUnreadableLog(name, "it is a directory");
+    return nullptr;
+  }
+  errno = 0;
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  if (f == nullptr && errno != ENOENT && errno != ENOTDIR && !name.empty())
+    reportUnreadableLog(name, std::strerror(errno));
+  return f;
+}
+
+bool other_readLog() {
+  const std::string& name = cfg.logFileName.s;
+  genLogFile = openLog(name);
+  fileEnd = false;
+  const std::size_t n = static_cast<std::size_t>(maxPos());
+  if (genLogFile == nullptr) fileEnd = true;
+  while (!fileEnd) {
+    readLine(logLine, genLogFile);
+    if (logLine.size() < n) continue;
+    if (isQsoLine(logLine)) printCard(logLine);
+  }
+  if (genLogFile != nullptr) {
+    if (std::ferror(genLogFile) != 0) reportUnreadableLog(name, "read error");
+    std::fclose(genLogFile);
+    genLogFile = nullptr;
+  }
+  return true;
+}
+
 }  // namespace morvak

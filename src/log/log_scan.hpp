@@ -13,12 +13,20 @@ namespace morvak {
 extern std::string logLine;     // the current log line, line end removed
 extern std::FILE* genLogFile;   // the log while it is being read
 
+// Reads the log named by cfg.logFileName and hands every QSO line to
+// printCard. A missing log is an empty log; a log that exists but cannot be
+// read is reported, read as empty and marks the run failed.
 bool other_readLog();
+// The shortest line that can hold every field: the largest tail number.
 int16_t maxPos();
+// The recognisers look at the columns hd to tl of the line, whatever the
+// kinds of the position.
 bool isCallStr(std::string_view line, const tlpos& q);
 bool isIntStr(std::string_view line, const tlpos& q);
 bool isDayStr(std::string_view line, const tlpos& q);
 bool isHrStr(std::string_view line, const tlpos& q);
 bool isMinStr(std::string_view line, const tlpos& q);
+// All five recognisers in their order: the line describes a QSO.
+bool isQsoLine(std::string_view line);
 
 }  // namespace morvak
