@@ -1,14 +1,168 @@
-// Placeholder until this module is written.
 #include "card/cards.hpp"
 
+#include <cstdio>
+
+#include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
+#include "log/positions.hpp"
+#include "ps/ps_file.hpp"
+#include "util/exit_status.hpp"
+#include "util/files.hpp"
+#include "util/strings.hpp"
+
 namespace morvak {
+
 int16_t crdNo = 0;
 long crdCntTot = 0;
-void printCard(std::string_view) {}
-void makeQSL(std::string, std::string, std::string, std::string, std::string, std::string, std::string, std::string) {}
-void makeEmptyQSL() {}
-void QSO_hd(std::string&) {}
-void QSO_tail(std::string&) {}
-bool QSL_completeSheet() { return true; }
-bool QSL_blanks(long) { return true; }
+
+// Sizes of the texts on a card. A field is cut to its size before it is
+// escaped, so a cut never falls inside an escape sequence and every field
+// stays one well-formed string. The record itself is never cut: escapes can
+// make it longer than a log line (159 characters), which PostScript does not
+// mind, whereas a cut record would lose strings and break the page.
+constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
+constexpr std::size_t shortSize = 9;   // frequency, year with its century
+
+std::string cardText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
+      out += c;
+    } else if (u < 32 || u == 127) {
+      // Control bytes travel as octal escapes: the string is the same, but
+      // a Ctrl-D or an escape in a log line cannot reach a printer's channel.
+      char oct[5];
+      std::snprintf(oct, sizeof oct, "\\%03o", u);
+      out += oct;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void QSO_hd(std::string& rec) {
+  ++crdCntTot;
+  ++crdNo;
+  if (crdNo > cfg.cardsPerSheet.i) crdNo = 1;
+  rec = "posCard" + std::to_string(crdNo) + " (";
+}
+
+void QSO_tail(std::string& rec) {
+  rec += ") print";
+  if (crdNo == cfg.cardsPerSheet.i) rec += "1";
+  rec += "card";
+}
+
+// Stores a last-card text through the element's own rule, so that the
+// configuration file can read it back; a refused text leaves the old value.
+// The card run is not a configuration step, so a refusal leaves no error text.
+static void rememberText(cfgElType& el, std::string_view text) {
+  const std::string savedErr = errType;
+  loadCfg(el, text);
+  errType = savedErr;
+}
+
+void makeQSL(std::string day, std::string mon, std::string yr, std::string wrk,
+             std::string time, std::string frq, std::string mod, std::string rpt) {
+  if (cfg.fixmod.b) mod = cfg.fixmod.s;
+  if (cfg.fixrpt.b) rpt = cfg.fixrpt.s;
+  const auto first = frq.find_first_not_of(' ');
+  frq.erase(0, first == std::string::npos ? frq.size() : first);
+  truncAtSpace(frq);
+  truncAtSpace(wrk);
+  truncAtSpace(rpt);
+  truncAtSpace(mod);
+  truncAtSpace(time);
+  yr = cfg.century.s + yr;
+
+  const std::string fields[] = {cutTo(wrk, fieldSize), cutTo(rpt, fieldSize),
+                                cutTo(mod, fieldSize), cutTo(frq, shortSize),
+                                cutTo(time, fieldSize), cutTo(day, fieldSize),
+                                cutTo(mon, fieldSize), cutTo(yr, shortSize)};
+  std::string rec;
+  QSO_hd(rec);
+  for (std::size_t k = 0; k < std::size(fields); ++k) {
+    if (k > 0) rec += ") (";
+    rec += cardText(fields[k]);
+  }
+  QSO_tail(rec);
+  PS_outCard(rec);
+
+  rememberText(cfg.last_yr, fields[7]);
+  rememberText(cfg.last_mon, fields[6]);
+  // A day text may end in a blank ("7 "), which the day's integer rule would
+  // refuse when the configuration file is read back.
+  std::string lastDay = fields[5];
+  trimTrailingBlanks(lastDay);
+  rememberText(cfg.last_day, lastDay);
+  rememberText(cfg.last_time, fields[4]);
+}
+
+void printCard(std::string_view line) {
+  std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
+  getChunk(wrk, line, c_qp.wrk);
+  getChunk(yr, line, c_qp.yr);
+  getChunk(mon, line, c_qp.mon);
+  getChunk(day, line, c_qp.day);
+  getChunk(hr, line, c_qp.hr);
+  getChunk(min, line, c_qp.min);
+  getChunk(frq, line, c_qp.frq);
+  getChunk(mod, line, c_qp.mod);
+  getChunk(rpt, line, c_qp.rpt);
+  makeQSL(day, mon, yr, wrk, hr + ":" + min, frq, mod, rpt);
+}
+
+void makeEmptyQSL() {
+  std::string rec;
+  QSO_hd(rec);
+  rec += "____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (";
+  rec += cardText(cfg.century.s);
+  QSO_tail(rec);
+  PS_outCard(rec);
+}
+
+bool QSL_completeSheet() {
+  while (crdNo != cfg.cardsPerSheet.i) makeEmptyQSL();
+  if (!PS_close()) {
+    std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
+    noteFailure();
+    return false;
+  }
+  std::printf("\nFinished, %ld cards generated.\n", crdCntTot);
+  return true;
+}
+
+static bool refuseReplacing(const std::string& other, const char* what) {
+  if (other.empty() || !same_file(cfg.dest.s, other)) return false;
+  std::printf("\nThe PostScript file %s is the %s %s: no cards written.\n", cfg.dest.s.c_str(),
+              what, other.c_str());
+  return true;
+}
+
+bool QSL_openDocument() {
+  if (refuseReplacing(cfg.logFileName.s, "log file") ||
+      refuseReplacing(defCfgFile, "configuration file"))
+    return false;
+  if (!PS_print_header()) return false;
+  // Every document begins on a fresh sheet, with its own count, even when
+  // the number of cards per sheet changed since an earlier one.
+  crdNo = 0;
+  crdCntTot = 0;
+  return true;
+}
+
+bool QSL_blanks(long n) {
+  if (!QSL_openDocument()) {
+    noteFailure();
+    return false;
+  }
+  // A failed write (a full disk) ends the blank cards early; the close
+  // below reports it.
+  for (long k = 0; k < n && std::ferror(p_psFile) == 0; ++k) makeEmptyQSL();
+  return QSL_completeSheet();
+}
+
 }  // namespace morvak

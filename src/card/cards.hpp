@@ -10,6 +10,7 @@ namespace morvak {
 extern int16_t crdNo;      // number of the current card on its sheet, 0 before the first
 extern long crdCntTot;     // cards written in the run
 
+// The card of a recognised QSO line.
 void printCard(std::string_view line);
 void makeQSL(std::string day, std::string mon, std::string yr, std::string wrk,
              std::string time, std::string frq, std::string mod, std::string rpt);
@@ -21,5 +22,14 @@ void QSO_tail(std::string& rec);
 bool QSL_completeSheet();
 // A whole document of n blank cards. False when it could not be written.
 bool QSL_blanks(long n);
+
+// Creates the PostScript file with its header and prolog and starts the card
+// numbering on a fresh sheet. False (nothing written) when the file could not
+// be created, or when it would replace the log or the configuration file.
+bool QSL_openDocument();
+// A field text as it stands between the parentheses of a card record:
+// every "\", "(" and ")" preceded by a backslash, control bytes as octal
+// escapes.
+std::string cardText(std::string_view text);
 
 }  // namespace morvak

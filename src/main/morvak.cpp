@@ -11,7 +11,6 @@
 #include "log/log_scan.hpp"
 #include "main/build_info.hpp"
 #include "platform/shell.hpp"
-#include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
@@ -23,8 +22,10 @@ static void printBanner() {
   std::printf("Latest version available at: %s\n", morvak_url.c_str());
 }
 
+// The cards of the log. When the PostScript file cannot be created nothing
+// else of the generation is done: the log is not read and no count printed.
 static void generateCards() {
-  if (!PS_print_header()) {
+  if (!QSL_openDocument()) {
     noteFailure();
     return;
   }
