@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "cfg/config.hpp"
-#include "cfg/config_file.hpp"
 #include "log/positions.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
-#include "util/files.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -135,17 +133,7 @@ bool QSL_completeSheet() {
   return true;
 }
 
-static bool refuseReplacing(const std::string& other, const char* what) {
-  if (other.empty() || !same_file(cfg.dest.s, other)) return false;
-  std::printf("\nThe PostScript file %s is the %s %s: no cards written.\n", cfg.dest.s.c_str(),
-              what, other.c_str());
-  return true;
-}
-
 bool QSL_openDocument() {
-  if (refuseReplacing(cfg.logFileName.s, "log file") ||
-      refuseReplacing(defCfgFile, "configuration file"))
-    return false;
   if (!PS_print_header()) return false;
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.

@@ -25,7 +25,7 @@ bool QSL_blanks(long n);
 
 // Creates the PostScript file with its header and prolog and starts the card
 // numbering on a fresh sheet. False (nothing written) when the file could not
-// be created, or when it would replace the log or the configuration file.
+// be created, or when it would replace one of the files the program reads.
 bool QSL_openDocument();
 // A field text as it stands between the parentheses of a card record:
 // every "\", "(" and ")" preceded by a backslash, control bytes as octal

@@ -1,0 +1,268 @@
+#include "card/cards.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "log/positions.hpp"
+#include "main/build_info.hpp"
+#include "ps/ps_file.hpp"
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+#include "util/exit_status.hpp"
+
+namespace morvak {
+namespace {
+
+// Card records written between the start and the end of a test, read back.
+struct Cards {
+  test::TempDir dir;
+  Cards(int cardsPerSheet = 2) {
+    fillBuildInfo();
+    cfg_setDef();
+    loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
+    crdNo = 0;
+    crdCntTot = 0;
+    exitStatus = 0;
+    p_psFile = std::fopen(dir.file("cards").c_str(), "w");
+  }
+  std::vector<std::string> records() {
+    if (p_psFile != nullptr) PS_close();
+    return test::splitLines(test::readFile(dir.file("cards")));
+  }
+  ~Cards() {
+    if (p_psFile != nullptr) PS_close();
+    exitStatus = 0;
+  }
+};
+
+void qsl(const char* day, const char* mon, const char* yr, const char* wrk, const char* time,
+         const char* frq, const char* mod, const char* rpt) {
+  makeQSL(day, mon, yr, wrk, time, frq, mod, rpt);
+}
+
+TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
+  struct Case {
+    const char *wrk, *time, *frq, *mod, *rpt;
+    const char* record;
+  };
+  const Case cases[] = {
+      {"N0CALL", "12:34", "14.025", "CW", "599",
+       "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) printcard"},
+      // Station, report, mode, frequency and time are cut at their first blank.
+      {"N0CALL   ", "12:34 ", "14.025 MHz", "CW x", "599 14",
+       "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) printcard"},
+      {"N0CALL", "1 :34", "   7.012", "", "",
+       "posCard1 (N0CALL) () () (7.012) (1) (01) (Jan) (1998) printcard"},
+      // Every "\", "(" and ")" is escaped, so that the record holds eight strings.
+      {"N0(CALL", "12:34", "14\\025", "CW)", "5)9(",
+       R"(posCard1 (N0\(CALL) (5\)9\() (CW\)) (14\\025) (12:34) (01) (Jan) (1998) printcard)"},
+      // Control bytes are written as octal escapes; bytes above 127 stay.
+      {"N0\tCALL", "12:34", "\x04", "CW\x1b", "\xe5\xf8",
+       "posCard1 (N0\\011CALL) (\xe5\xf8) (CW\\033) (\\004) (12:34) (01) (Jan) (1998) printcard"},
+  };
+  for (const Case& c : cases) {
+    Cards cards;
+    qsl("01", "Jan", "98", c.wrk, c.time, c.frq, c.mod, c.rpt);
+    EXPECT_EQ(cards.records(), std::vector<std::string>{c.record}) << c.wrk;
+  }
+}
+
+TEST(Cards, DayMonthAndYearKeepTheirBlanks) {
+  Cards cards;
+  qsl("7 ", "Jan 1", "9 8", "N0CALL", "12:34", "14", "CW", "599");
+  EXPECT_EQ(cards.records(), std::vector<std::string>{
+                                 "posCard1 (N0CALL) (599) (CW) (14) (12:34) (7 ) (Jan 1) (199 8) printcard"});
+}
+
+TEST(Cards, TextsLongerThanTheirBoxesAreCutBeforeEscaping) {
+  Cards cards;
+  const std::string parens(81, ')');
+  const std::string cut(29, ')');
+  std::string escaped;
+  for (int n = 0; n < 29; ++n) escaped += "\\)";
+  makeQSL(parens, parens, parens, parens, parens, parens, parens, parens);
+  const std::string nine = "\\)\\)\\)\\)\\)\\)\\)\\)\\)";
+  const std::string e = escaped;
+  EXPECT_EQ(cards.records(),
+            std::vector<std::string>{"posCard1 (" + e + ") (" + e + ") (" + e + ") (" + nine +
+                                     ") (" + e + ") (" + e + ") (" + e + ") (19" +
+                                     nine.substr(0, 14) + ") printcard"});
+}
+
+TEST(Cards, NumberingOnTheSheetAndCompletion) {
+  struct Case {
+    int perSheet, qsos;
+    std::vector<std::string> ends;  // number and procedure of each record
+    long total;
+  };
+  const Case cases[] = {
+      {2, 5, {"1 printcard", "2 print1card", "1 printcard", "2 print1card", "1 printcard",
+              "2 print1card"}, 6},
+      {1, 3, {"1 print1card", "1 print1card", "1 print1card"}, 3},
+      {3, 3, {"1 printcard", "2 printcard", "3 print1card"}, 3},
+      {4, 5, {"1 printcard", "2 printcard", "3 printcard", "4 print1card", "1 printcard",
+              "2 printcard", "3 printcard", "4 print1card"}, 8},
+      {4, 0, {"1 printcard", "2 printcard", "3 printcard", "4 print1card"}, 4},
+  };
+  for (const Case& c : cases) {
+    Cards cards(c.perSheet);
+    for (int n = 0; n < c.qsos; ++n) qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(QSL_completeSheet());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nFinished, " + std::to_string(c.total) + " cards generated.\n");
+    EXPECT_EQ(crdNo, c.perSheet);
+    const std::vector<std::string> recs = cards.records();
+    ASSERT_EQ(recs.size(), c.ends.size()) << c.perSheet << " " << c.qsos;
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+      EXPECT_EQ(recs[k].substr(0, 9), "posCard" + c.ends[k].substr(0, 1) + " ");
+      EXPECT_TRUE(recs[k].ends_with(") " + c.ends[k].substr(2))) << recs[k];
+      // QSO cards first, then the empty cards that fill the sheet.
+      EXPECT_EQ(recs[k].find("____________") != std::string::npos, static_cast<int>(k) >= c.qsos);
+    }
+  }
+}
+
+TEST(Cards, EmptyCardAndCentury) {
+  Cards cards;
+  makeEmptyQSL();
+  makeEmptyQSL();
+  loadCfg(cfg.century, "20");
+  qsl("01", "Jan", "01", "N0CALL", "12:34", "14", "CW", "599");
+  cfg.century.s = "";  // beyond the century's rule, as a four-digit year field would want it
+  qsl("01", "Jan", "2001", "N0CALL", "12:34", "14", "CW", "599");
+  const auto recs = cards.records();
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(recs[0], "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) printcard");
+  EXPECT_EQ(recs[1], "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card");
+  EXPECT_NE(recs[2].find(" (2001) printcard"), std::string::npos) << recs[2];
+  EXPECT_NE(recs[3].find(" (2001) print1card"), std::string::npos) << recs[3];
+  // Empty cards leave the last-card settings alone.
+  EXPECT_EQ(cfg.last_yr.s, "2001");
+}
+
+TEST(Cards, FixedModeAndReportForQsoCardsOnly) {
+  Cards cards;
+  selectCfg(cfg.fixmod, "SSB");
+  selectCfg(cfg.fixrpt, "5NN TU");
+  qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  makeEmptyQSL();
+  selectCfg(cfg.fixmod, "0");  // switched off: the log's own mode again
+  qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  const auto recs = cards.records();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[0], "posCard1 (N0CALL) (5NN) (SSB) (14) (12:34) (01) (Jan) (1998) printcard");
+  EXPECT_EQ(recs[1], "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card");
+  EXPECT_EQ(recs[2], "posCard1 (N0CALL) (5NN) (CW) (14) (12:34) (01) (Jan) (1998) printcard");
+}
+
+TEST(Cards, LastCardSettingsFollowTheirRules) {
+  Cards cards;
+  qsl("7 ", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  EXPECT_EQ(cfg.last_yr.s, "1998");
+  EXPECT_EQ(cfg.last_mon.s, "Jan");
+  EXPECT_EQ(cfg.last_day.s, "7");  // stored without the blank the day's rule would refuse
+  EXPECT_EQ(cfg.last_day.i, 7);
+  EXPECT_EQ(cfg.last_time.s, "12:34");
+  // Texts refused by their rule leave the values of the card before.
+  errType = "kept";
+  qsl("7x", "Sept.-Oct.-Nov.", "1998", "N0CALL", "12:34:56:78", "14", "CW", "599");
+  EXPECT_EQ(cfg.last_yr.s, "1998");  // "191998" is longer than 5
+  EXPECT_EQ(cfg.last_mon.s, "Jan");
+  EXPECT_EQ(cfg.last_day.s, "7");
+  EXPECT_EQ(cfg.last_time.s, "12:34");
+  EXPECT_EQ(errType, "kept");
+  qsl("31", "02", "99", "N0CALL", "00:00", "14", "CW", "599");
+  EXPECT_EQ(cfg.last_yr.s, "1999");
+  EXPECT_EQ(cfg.last_mon.s, "02");
+  EXPECT_EQ(cfg.last_day.s, "31");
+  EXPECT_EQ(cfg.last_time.s, "00:00");
+}
+
+TEST(Cards, PrintCardCutsTheFieldsAtTheirPositions) {
+  Cards cards;
+  //                  0         1         2         3         4
+  //                  01234567890123456789012345678901234567890123
+  printCard(/*    */ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
+  // Columns and groups mixed.
+  for (auto [text, p] : {std::pair{"G03E03", &c_qp.wrk}, {"A07A08", &c_qp.yr}, {"A03A05", &c_qp.mon},
+                         {"A00A01", &c_qp.day}, {"A10A11", &c_qp.hr}, {"A13A14", &c_qp.min},
+                         {"G04E04", &c_qp.frq}, {"G05E05", &c_qp.mod}, {"G06E06", &c_qp.rpt}}) {
+    std::string t = text;
+    ASSERT_TRUE(getQPosElement(t, *p));
+  }
+  printCard("01-Jan-99 12:34 N0CALL   14.025 CW  599");
+  EXPECT_EQ(cards.records(),
+            (std::vector<std::string>{
+                "posCard1 (LA1ABC) (599) (CW) (14.025) (14:32) (05) (Mar) (1998) printcard",
+                "posCard2 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1999) print1card"}));
+}
+
+TEST(Cards, CountGoesPastSixteenBits) {
+  Cards cards(4);
+  for (int n = 0; n < 40000; ++n) qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(QSL_completeSheet());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 40000 cards generated.\n");
+  EXPECT_EQ(crdNo, 4);
+}
+
+TEST(Cards, BlankCardsMakeAWholeDocument) {
+  fillBuildInfo();
+  cfg_setDef();
+  test::TempDir dir;
+  loadCfg(cfg.dest, dir.file("BLANK.PS"));
+  loadCfg(cfg.cardsPerSheet, "4");
+  exitStatus = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(QSL_blanks(3));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 4 cards generated.\n");
+  const auto lines = test::splitLines(test::readFile(dir.file("BLANK.PS")));
+  ASSERT_GE(lines.size(), 4u);
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_EQ(lines[lines.size() - 5 + static_cast<std::size_t>(k)],
+              "posCard" + std::to_string(k) + " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) " +
+                  (k == 4 ? "print1card" : "printcard"));
+  EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
+
+  // A second document of the run begins on a fresh sheet with its own count,
+  // even after the number of cards per sheet has changed.
+  loadCfg(cfg.cardsPerSheet, "2");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(QSL_blanks(1));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 2 cards generated.\n");
+  const auto again = test::splitLines(test::readFile(dir.file("BLANK.PS")));
+  EXPECT_EQ(again[again.size() - 2].substr(0, 9), "posCard1 ");
+  EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
+  EXPECT_EQ(exitStatus, 0);
+}
+
+TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
+  fillBuildInfo();
+  cfg_setDef();
+  test::TempDir dir;
+  struct Case {
+    std::string dest;
+    std::string out;
+  };
+  const Case cases[] = {
+      {dir.file("no/such/dir/LOG.PS"), "Creating " + dir.file("no/such/dir/LOG.PS") + " From empty.\n"},
+      {"/dev/full", "\nError in writing to PostScript file /dev/full\n"},
+  };
+  for (const Case& c : cases) {
+    loadCfg(cfg.dest, c.dest);
+    exitStatus = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(QSL_blanks(100000000));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(exitStatus, 1);
+    EXPECT_FALSE(PS_isOpen());
+  }
+  exitStatus = 0;
+}
+
+}  // namespace
+}  // namespace morvak
