@@ -1,0 +1,191 @@
+// Where the cards land on the printed sheet: the frame of every card is
+// rendered and looked for at its place on the page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "main/build_info.hpp"
+#include "ps/ps_file.hpp"
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak {
+namespace {
+
+struct Rect {
+  double x0, x1, y0, y1;  // page points
+};
+
+struct Layout {
+  int perSheet;
+  bool edge;
+  int x, y;  // the offsets
+  std::vector<Rect> frames;
+};
+
+// The frame rectangles of the cards on an A4 page, offsets 0.
+const Layout layouts[] = {
+    {1, false, 0, 0, {{162, 414, 439, 833}}},
+    {2, false, 0, 0, {{162, 414, 439, 833}, {162, 414, 45, 439}}},
+    {2, true, 0, 0, {{162, 414, 439, 833}, {162, 414, 27, 421}}},
+    {3, false, 0, 0, {{61, 455, 77, 329}, {61, 455, 329, 581}, {61, 455, 581, 833}}},
+    {3, true, 0, 0, {{61, 455, 77, 329}, {61, 455, 347, 599}, {61, 455, 617, 869}}},
+    {4, false, 0, 0,
+     {{38, 290, 45, 439}, {38, 290, 439, 833}, {290, 542, 439, 833}, {290, 542, 45, 439}}},
+    {4, true, 0, 0,
+     {{38, 290, 45, 439}, {38, 290, 457, 851}, {308, 560, 457, 851}, {308, 560, 45, 439}}},
+};
+
+// The page shift of an offset pair: turned layouts move left by X and up by
+// Y, the upright three-card layout right by Y and up by X.
+Rect shifted(const Rect& r, int perSheet, int x, int y) {
+  const double dx = perSheet == 3 ? y : -x;
+  const double dy = perSheet == 3 ? x : y;
+  return {r.x0 + dx, r.x1 + dx, r.y0 + dy, r.y1 + dy};
+}
+
+class Geometry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fillBuildInfo();
+    cfg_setDef();
+    cfg.dest.s = dir.file("LOG.PS");
+    ASSERT_TRUE(loadCfg(cfg.frame, "1"));
+    ASSERT_TRUE(loadCfg(cfg.corners, "0"));
+    ASSERT_TRUE(selectCfg(cfg.logo, "0"));
+  }
+  test::TempDir dir;
+};
+
+constexpr int dpi = 72;
+
+// A page rendered as gray pixels. Ghostscript puts a comment line into the
+// PGM header, which this reader skips.
+test::Raster grayPage(const std::string& psFile, int page) {
+  test::Raster r;
+  const std::string pgm = psFile + ".gray.pgm";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
+                              std::to_string(dpi) + " -dFirstPage=" + std::to_string(page) +
+                              " -dLastPage=" + std::to_string(page) + " -sOutputFile=" +
+                              test::shellQuote(pgm) + " " + test::shellQuote(psFile) +
+                              " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return r;
+  std::ifstream in(pgm, std::ios::binary);
+  std::vector<std::string> fields;
+  std::string word;
+  while (fields.size() < 4 && in >> word) {
+    if (word[0] == '#') {
+      std::getline(in, word);
+      continue;
+    }
+    fields.push_back(word);
+  }
+  in.get();
+  if (fields.size() < 4 || fields[0] != "P5") return r;
+  r.width = std::stoi(fields[1]);
+  r.height = std::stoi(fields[2]);
+  r.pixels.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+  in.read(r.pixels.data(), static_cast<std::streamsize>(r.pixels.size()));
+  if (!in) return test::Raster{};
+  std::remove(pgm.c_str());
+  return r;
+}
+constexpr int dark = 100;
+constexpr int white = 230;
+
+// One sheet of cards, checked edge by edge: dark on the frame line (within a
+// point), white three points inside and outside of it.
+void checkFrames(const test::Raster& page, const Layout& layout, const std::vector<Rect>& frames) {
+  auto darkest = [&](double x, double y, bool vertical) {
+    int v = 255;
+    for (int d = -1; d <= 1; ++d) {
+      const int p = vertical ? page.at(x + d, y, dpi) : page.at(x, y + d, dpi);
+      if (p >= 0) v = std::min(v, p);
+    }
+    return v;
+  };
+  auto whiteOrOff = [&](double x, double y) {
+    const int p = page.at(x, y, dpi);
+    return p < 0 || p >= white;
+  };
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    const Rect& r = frames[n];
+    const double mx = (r.x0 + r.x1) / 2;
+    const double my = (r.y0 + r.y1) / 2;
+    const std::string where = std::to_string(layout.perSheet) + " cards, edge " +
+                              std::to_string(layout.edge) + ", offsets " +
+                              std::to_string(layout.x) + "/" + std::to_string(layout.y) +
+                              ", card " + std::to_string(n + 1);
+    for (double ex : {r.x0, r.x1}) {
+      EXPECT_LT(darkest(ex, my, true), dark) << where << ", vertical edge at x " << ex;
+      EXPECT_TRUE(whiteOrOff(ex - 3, my) && whiteOrOff(ex + 3, my)) << where << ", x " << ex;
+    }
+    for (double ey : {r.y0, r.y1}) {
+      if (page.at(mx, ey, dpi) < 0) continue;  // beyond the top of the page
+      EXPECT_LT(darkest(mx, ey, false), dark) << where << ", horizontal edge at y " << ey;
+      EXPECT_TRUE(whiteOrOff(mx, ey - 3) && whiteOrOff(mx, ey + 3)) << where << ", y " << ey;
+    }
+  }
+}
+
+void writeSheet(int perSheet) {
+  ASSERT_TRUE(PS_print_header());
+  for (int n = 1; n <= perSheet; ++n)
+    PS_outCard("posCard" + std::to_string(n) +
+               " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
+               (n == perSheet ? "1" : "") + "card");
+  ASSERT_TRUE(PS_close());
+}
+
+TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
+  std::vector<Layout> all(std::begin(layouts), std::end(layouts));
+  // The offsets only shift the sheet.
+  for (int perSheet : {1, 3, 4}) {
+    Layout moved = all[perSheet == 1 ? 0 : perSheet == 3 ? 3 : 5];
+    moved.x = 10;
+    moved.y = -5;
+    all.push_back(moved);
+  }
+  for (const Layout& layout : all) {
+    ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(layout.perSheet)));
+    ASSERT_TRUE(loadCfg(cfg.edge, layout.edge ? "1" : "0"));
+    ASSERT_TRUE(loadCfg(cfg.x_offset, std::to_string(layout.x)));
+    ASSERT_TRUE(loadCfg(cfg.y_offset, std::to_string(layout.y)));
+    writeSheet(layout.perSheet);
+    ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 1));
+    const test::Raster page = grayPage(cfg.dest.s, 1);
+    ASSERT_EQ(page.width, 595);
+    ASSERT_EQ(page.height, 842);
+    std::vector<Rect> frames;
+    for (const Rect& r : layout.frames)
+      frames.push_back(shifted(r, layout.perSheet, layout.x, layout.y));
+    checkFrames(page, layout, frames);
+  }
+}
+
+// The next sheet starts again from the page's own coordinates.
+TEST_F(Geometry, SecondSheetRepeatsTheFirst) {
+  ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "4"));
+  ASSERT_TRUE(PS_print_header());
+  for (int sheet = 0; sheet < 2; ++sheet)
+    for (int n = 1; n <= 4; ++n)
+      PS_outCard("posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
+                 (n == 4 ? "1" : "") + "card");
+  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 2));
+  const test::Raster first = grayPage(cfg.dest.s, 1);
+  const test::Raster second = grayPage(cfg.dest.s, 2);
+  ASSERT_FALSE(first.pixels.empty());
+  EXPECT_EQ(first.pixels, second.pixels);
+  checkFrames(second, layouts[5], layouts[5].frames);
+}
+
+}  // namespace
+}  // namespace morvak
