@@ -99,6 +99,11 @@ constexpr tlpos tlogtbl::*positionOrder[] = {&tlogtbl::wrk, &tlogtbl::yr,  &tlog
 // of the run.
 bool cfgUnreadable = false;
 
+// The owner and rights of the file as it was read; the stored command is
+// judged by the file it came from, not by the one this run writes.
+bool cfgLoaded = false;
+struct stat loadedStat {};
+
 // Gives one line of the file to its element or position.
 bool handleLine(int n, std::string& line) {
   const CfgLine& l = cfgLayout[n];
@@ -136,14 +141,21 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The permission bits of the file written: those of the file it replaces,
-// or 0644 under the umask for a new one.
-mode_t newFileMode(const std::string& target) {
+// Gives the new file the permission bits of the file it replaces, or 0644
+// under the umask when there is none. The owner is kept too where the
+// process may set it (a run by the superuser in someone's directory).
+bool takeOverRights(int fd, const std::string& target) {
   struct stat st {};
-  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  if (stat(target.c_str(), &st) == 0) {
+    if (st.st_uid != geteuid() || st.st_gid != getegid()) {
+      const int kept = fchown(fd, st.st_uid, st.st_gid);
+      static_cast<void>(kept);  // not allowed for an ordinary user: the file becomes theirs
+    }
+    return fchmod(fd, st.st_mode & 07777) == 0;
+  }
   const mode_t mask = umask(0);
   umask(mask);
-  return 0644 & ~mask;
+  return fchmod(fd, 0644 & ~mask) == 0;
 }
 
 // The 48 lines of the configuration in memory, in file order.
@@ -169,7 +181,7 @@ bool replaceFile(const std::string& target, const std::string& text) {
   std::string tmp = directoryOf(target) + "/" + baseOf(target) + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
-  bool ok = fchmod(fd, newFileMode(target)) == 0;
+  bool ok = takeOverRights(fd, target);
   std::FILE* f = fdopen(fd, "w");
   if (f == nullptr) {
     close(fd);
@@ -190,6 +202,7 @@ bool replaceFile(const std::string& target, const std::string& text) {
 bool confFile() {
   fileEnd = false;
   cfgUnreadable = false;
+  cfgLoaded = false;
   struct stat st {};
   if (stat(defCfgFile.c_str(), &st) != 0 && errno == ENOENT) {
     std::printf("\nNo configuration file detected, creating: %s ", defCfgFile.c_str());
@@ -207,7 +220,10 @@ bool confFile() {
     reportUnreadable(std::strerror(errno));
     return false;
   }
+  cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
   const bool verdict = readCfgFile();
+  // A refused last line of an overlong file stops the run's switches.
+  if (!verdict) noteFailure();
   return verdict && !cfgUnreadable;
 }
 
@@ -250,12 +266,9 @@ bool writeCfgFile() {
 
 bool storedCommandAllowed() {
   if (cfgUnreadable) return false;
-  struct stat st {};
-  if (stat(defCfgFile.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    std::printf("\nStored command not run: %s cannot be examined\n", defCfgFile.c_str());
-    return false;
-  }
+  // Without a file to read, the command came from this run's own switches.
+  if (!cfgLoaded) return true;
+  const struct stat& st = loadedStat;
   if (st.st_uid != geteuid()) {
     std::printf("\nStored command not run: %s belongs to another user\n", defCfgFile.c_str());
     return false;

@@ -402,28 +402,44 @@ TEST_F(ConfigFile, FileWithoutReadPermission) {
 
 TEST_F(ConfigFile, StoredCommandOnlyFromTheUsersOwnFile) {
   std::string out;
-  auto allowed = [&out]() {
+  // Judged by the file as it was read.
+  auto allowedAfterLoad = [this, &out]() {
+    load(out);
     ::testing::internal::CaptureStdout();
     const bool ok = storedCommandAllowed();
     out = ::testing::internal::GetCapturedStdout();
     return ok;
   };
-  // No file yet: this run's own settings.
-  EXPECT_TRUE(allowed());
+  // No file yet: the command can only come from this run's own switches.
+  EXPECT_TRUE(allowedAfterLoad());
   ASSERT_TRUE(writeCfgFile());
   chmod(name.c_str(), 0644);
-  EXPECT_TRUE(allowed());
+  EXPECT_TRUE(allowedAfterLoad());
   EXPECT_EQ(out, "");
   for (mode_t mode : {0664, 0646, 0666}) {
     chmod(name.c_str(), mode);
-    EXPECT_FALSE(allowed()) << std::oct << mode;
+    EXPECT_FALSE(allowedAfterLoad()) << std::oct << mode;
     EXPECT_EQ(out, "\nStored command not run: " + name + " can be written by group or others\n");
+    // Writing the file back keeps its rights, and does not make it trusted.
+    ASSERT_TRUE(writeCfgFile());
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(storedCommandAllowed());
+    ::testing::internal::GetCapturedStdout();
   }
   chmod(name.c_str(), 0644);
   if (geteuid() == 0) {
     ASSERT_EQ(chown(name.c_str(), 54321, 54321), 0);
-    EXPECT_FALSE(allowed());
+    EXPECT_FALSE(allowedAfterLoad());
     EXPECT_EQ(out, "\nStored command not run: " + name + " belongs to another user\n");
+    // The superuser's write keeps the owner.
+    ASSERT_TRUE(writeCfgFile());
+    struct stat st {};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 54321u);
+    EXPECT_EQ(st.st_gid, 54321u);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(storedCommandAllowed());
+    ::testing::internal::GetCapturedStdout();
   }
 }
 

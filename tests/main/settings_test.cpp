@@ -1,0 +1,402 @@
+// End to end: switches, the configuration file and its display, as a user
+// meets them on the command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak::test {
+namespace {
+
+const std::string prompt = "..........Press Q to quit, any key to continue";
+
+bool hasLine(const std::string& out, const std::string& line) {
+  const auto lines = splitLines(out);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> cfgLines(const TempDir& d) { return splitLines(readFile(d.file("morvak.cfg"))); }
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct ShellResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a shell script in the directory, output through a pipe.
+ShellResult runShell(const std::string& dir, const std::string& script) {
+  ShellResult r;
+  const std::string command = "cd " + shellQuote(dir) + " && ( " + script + " ) 2>&1 </dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// A run with many switches, then runs without: the cards carry every
+// setting, and once the last card is stored nothing changes any more.
+TEST(Settings, SwitchesAreStoredAndMakeTheCards) {
+  TempDir d;
+  writeFile(d.file("my.log"), readFile(examplePath("LOG-EQF.LOG")));
+  const RunResult set = runMorvak(
+      d.path, {"-mysig=LA1XYZ", "-myname=Kari_Nordmann", "-myloc=LOC-JO59JW",
+               "-myaddr=Storgata_1,_0155_Oslo", "-myrig=IC-706_and_dipole", "-pqth=Hytta_ved_sjoen",
+               "-country=NORGE", "-greeting=73_og_takk", "-title=Takk_for_QSO_(2-way)",
+               "-banner=LA1XYZ_QSL", "-logo=ARRL", "-lshade=0.5", "-qsls=4", "-xoffset=L",
+               "-yoffset=10", "-margin=20", "-frame=1", "-corners=0", "-edge=1", "-fixrpt=5NN",
+               "-modlbl=MODUS", "-bandfrq=BAND", "-dest=cards.ps", "-logfile=my.log",
+               "-mymail=la1xyz@example.net", "-slog=LOG-EQF", "-ptitle=0"});
+  ASSERT_EQ(set.status, 0) << set.out;
+  EXPECT_FALSE(fileExists(d.file("cards.ps")));
+  EXPECT_FALSE(fileExists(d.file("LOG.PS")));
+  const auto stored = cfgLines(d);
+  ASSERT_EQ(stored.size(), 48u);
+  EXPECT_EQ(stored[1], "LA1XYZ");
+  EXPECT_EQ(stored[11], "4");
+  EXPECT_EQ(stored[12], "42");  // the left offset for four cards
+  EXPECT_EQ(stored[13], "LOG-EQF");
+  EXPECT_EQ(stored[28], "Takk for QSO (2-way)");
+
+  const RunResult make = runMorvak(d.path, {});
+  ASSERT_EQ(make.status, 0) << make.out;
+  EXPECT_TRUE(contains(make.out, "12 cards")) << make.out;
+  const std::string ps = readFile(d.file("cards.ps"));
+  EXPECT_TRUE(printsCleanly(d.file("cards.ps"), 3));
+  for (const char* text :
+       {"(LA1XYZ)", "(Kari Nordmann)", "(LOC-JO59JW)", "(Storgata 1, 0155 Oslo)",
+        "(IC-706 and dipole)", "(Hytta ved sjoen)", "(NORGE)", "(73 og takk)",
+        "(Takk for QSO \\(2-way\\))", "(LA1XYZ QSL)", "(la1xyz@example.net)", "(MODUS)", "(BAND)",
+        "ARRL", "/margin {x_ref 20 add} def", "posCard4 (OY9ZZM) (5NN) (CW) (50.110) (23:59) (21) (Jun) (1998) print1card"})
+    EXPECT_TRUE(contains(ps, text)) << text;
+  // The card run stores the last card and nothing else.
+  auto afterCards = cfgLines(d);
+  EXPECT_EQ(afterCards[19], "1998");
+  EXPECT_EQ(afterCards[20], "Jun");
+  EXPECT_EQ(afterCards[21], "21");
+  EXPECT_EQ(afterCards[22], "23:59");
+  for (std::size_t k : {19, 20, 21, 22}) afterCards[k] = stored[k];
+  EXPECT_EQ(afterCards, stored);
+
+  const std::string before = readFile(d.file("morvak.cfg"));
+  const RunResult again = runMorvak(d.path, {});
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(readFile(d.file("morvak.cfg")), before);
+  EXPECT_EQ(readFile(d.file("cards.ps")), ps);
+}
+
+TEST(Settings, FirstRunAnnouncesTheFileAndStoresTheDefaults) {
+  TempDir d;
+  const RunResult r = runMorvak(d.path, {"-shcfg"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "\nNo configuration file detected, creating: morvak.cfg "
+                              "\nHint: Use command morvak -? to see how to set your own"
+                              "\n      configuration. Check it with command morvak -shcfg\n"));
+  const auto lines = cfgLines(d);
+  ASSERT_EQ(lines.size(), 48u);
+  EXPECT_EQ(lines[0], "K1EA.LOG");
+  EXPECT_EQ(lines[47], "0");
+  const RunResult second = runMorvak(d.path, {"-shcfg"});
+  EXPECT_FALSE(contains(second.out, "No configuration file detected"));
+}
+
+// Command lines with their output lines, exit status and what was stored.
+TEST(Settings, SwitchMessagesAndTheirEffect) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> lines;  // found in the output, in this order
+    int status;
+    int cfgLine;         // a line of morvak.cfg afterwards
+    const char* stored;  // its text
+  };
+  const std::string longSwitch = "-logfile=" + std::string(72, 'f');
+  const Case cases[] = {
+      {{"-logf=my.log", "-mysig=LA1XYZ"},
+       {"Unknown command: -logf Illegal switch: -logf=my.log"}, 1, 1, "VALDRO"},
+      {{"-myname=Kari", "-logf=my.log", "-mysig=LA1XYZ"},
+       {"Unknown command: -logf Illegal switch: -logf=my.log"}, 1, 2, "Kari"},
+      {{"-qsls=5", "-mysig=LA1XYZ"},
+       {"", "Switch error: -qsls. Illegal parameter: 5.", "", "Value: 5. Must be between 1 and 4"},
+       1, 1, "LA1XYZ"},
+      {{"-corners", "-frame=1"}, {"Switch error: -corners. Illegal parameter: .", ""}, 1, 17, "1"},
+      {{"-slog=eqf"},
+       {"Switch error: -slog. Illegal parameter: EQF.", "Illegal log prog value, legals found with switch"},
+       1, 13, "K1EA"},
+      {{"-slog=ct"}, {}, 0, 33, "A35A46"},
+      {{"-xoffset=r", "-qsls=3"}, {}, 0, 12, "168"},
+      {{longSwitch, "-mysig=LA1XYZ"},
+       {" Max length of switch is 80 characters", "Illegal switch: " + longSwitch}, 1, 1, "VALDRO"},
+      {{"-LogFile=my.log", "-MYSIG=LA1XYZ", "-myAddr=Ringen_2"}, {}, 0, 14, "Ringen 2"},
+      {{"-blanks=40000"},
+       {"Switch error: -blanks. Illegal parameter: 40000.", "Illegal value, expected integer greater than 0"},
+       1, 1, "VALDRO"},
+      {{"-mysig=LA1XYZ", "-setdef", "-myname=Kari"}, {"Done"}, 0, 1, "VALDRO"},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    const RunResult r = runMorvak(d.path, c.words, "y\n");
+    std::string shown;
+    for (const auto& w : c.words) shown += w + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.out;
+    const auto out = splitLines(r.out);
+    auto at = out.begin();
+    for (const std::string& line : c.lines) {
+      at = std::find(at, out.end(), line);
+      EXPECT_NE(at, out.end()) << shown << "missing: '" << line << "'\n" << r.out;
+    }
+    const auto stored = cfgLines(d);
+    ASSERT_EQ(stored.size(), 48u) << shown;
+    EXPECT_EQ(stored[static_cast<std::size_t>(c.cfgLine)], c.stored) << shown;
+    EXPECT_FALSE(fileExists(d.file("LOG.PS"))) << shown;
+  }
+}
+
+TEST(Settings, EveryHelpNameShowsTheManual) {
+  for (const char* name : {"-?", "?", "h", "HELP", "-h", "-Help", "man", "-MAN"}) {
+    TempDir d;
+    const RunResult r = runMorvak(d.path, {name});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_FALSE(contains(r.out, "Unknown command")) << name;
+    EXPECT_TRUE(contains(r.out, "MANUAL MORVAK")) << name << r.out;
+  }
+}
+
+TEST(Settings, BlankCards) {
+  TempDir d;
+  const RunResult r = runMorvak(d.path, {"-blanks=3"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
+  const RunResult one = runMorvak(d.path, {"-qsls=4", "-dest=one.ps", "-blanks=1"});
+  EXPECT_EQ(one.status, 0) << one.out;
+  EXPECT_TRUE(printsCleanly(d.file("one.ps"), 1));
+}
+
+TEST(Settings, PositionTestUsesThePositionsSetBeforeIt) {
+  TempDir d;
+  writeFile(d.file("ct.log"), readFile(examplePath("CT.LOG")));
+  const RunResult r = runMorvak(d.path, {"-logfile=ct.log", "-slog=CT", "-qptest"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "\nPrinting elements from log. Only lines with data as\n"
+                              "defined -QP... considered\n\n"));
+  EXPECT_TRUE(hasLine(r.out, "Day: 25, Mon: Oct, Yr: 98, Wrk: OZ9QXA      , Hr: 00, Min: 02, "
+                             "Frq: 20    , Mod: 59, Rpt: 59   "))
+      << r.out;
+  EXPECT_FALSE(fileExists(d.file("LOG.PS")));
+}
+
+TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
+  TempDir d;
+  runMorvak(d.path, {"-shcfg"});  // creates the file
+  // Input at its end gives a key that is not Q: the whole listing.
+  const RunResult all = runMorvak(d.path, {"-shcfg"});
+  const auto lines = splitLines(all.out);
+  auto first = std::find(lines.begin(), lines.end(), "Log file             K1EA.LOG");
+  ASSERT_NE(first, lines.end()) << all.out;
+  const std::vector<std::string> page1(first, first + 23);
+  EXPECT_EQ(page1[20], "Greeting             PSE QSL, 73");
+  EXPECT_EQ(page1[21], "");
+  EXPECT_EQ(page1[22], prompt);
+  EXPECT_EQ(*(first - 1), "");
+  EXPECT_EQ(countOf(all.out, prompt), 2);
+  for (const char* line : {"Expert status        NO", "AX.25 packet address NO", "Fixed mode           NO",
+                           "Operating Sys. Call  NO", "Logo shade           0.86",
+                           "        Report              A    38          A    41", "  "})
+    EXPECT_TRUE(hasLine(all.out, line)) << line;
+  EXPECT_EQ(lines.back(), "  ");
+
+  // Q ends the listing at the first prompt.
+  const RunResult q = runMorvak(d.path, {"-shcfg"}, "q");
+  EXPECT_TRUE(contains(q.out, "Greeting             PSE QSL, 73\n\n" + prompt + "\n"));
+  EXPECT_FALSE(contains(q.out, "Expert status"));
+  EXPECT_EQ(countOf(q.out, prompt), 1);
+
+  // Another key shows the second page; Q at its prompt ends there.
+  const RunResult two = runMorvak(d.path, {"-shcfg"}, "xq");
+  EXPECT_TRUE(contains(two.out, "Expert status"));
+  EXPECT_TRUE(contains(two.out, "        Day                 A    00          A    01\n\n" + prompt));
+  EXPECT_FALSE(contains(two.out, "        Hour "));
+
+  // A second listing in the same run starts again with a full page.
+  const RunResult twice = runMorvak(d.path, {"-x=1", "-shcfg", "-shcfg"}, "q");
+  EXPECT_EQ(countOf(twice.out, "Log file "), 2);
+  EXPECT_EQ(countOf(twice.out, "Expert status        YES"), 1);
+  EXPECT_TRUE(contains(twice.out, "        Report "));
+}
+
+// The page prompt on a real terminal: one key, no Enter.
+TEST(Settings, DisplayPagesOnATerminal) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir d;
+  runMorvak(d.path, {"-shcfg"});
+  const std::string sock = "morvak-settings-" + std::to_string(getpid());
+  const std::string tmux = "tmux -L " + sock + " ";
+  const std::string inner = "cd " + shellQuote(d.path) + " && " + shellQuote(MORVAK_BIN) +
+                            " -shcfg; echo END-OF-RUN; sleep 60";
+  ASSERT_EQ(std::system((tmux + "-f /dev/null new-session -d -s shcfg -x 80 -y 60 " + shellQuote(inner))
+                            .c_str()),
+            0);
+  auto screen = [&]() {
+    return runShell(d.path, tmux + "capture-pane -p -t shcfg -S -200").out;
+  };
+  auto waitFor = [&](const std::string& text, int times) {
+    for (int k = 0; k < 100; ++k) {
+      const std::string s = screen();
+      if (countOf(s, text) >= times) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return screen();
+  };
+  std::string s = waitFor(prompt, 1);
+  EXPECT_TRUE(contains(s, "Greeting             PSE QSL, 73"));
+  EXPECT_FALSE(contains(s, "Expert status"));
+  std::system((tmux + "send-keys -t shcfg x").c_str());
+  s = waitFor(prompt, 2);
+  EXPECT_TRUE(contains(s, "Expert status")) << s;
+  EXPECT_TRUE(contains(s, "        Day  ")) << s;
+  EXPECT_FALSE(contains(s, "        Hour ")) << s;
+  std::system((tmux + "send-keys -t shcfg q").c_str());
+  s = waitFor("END-OF-RUN", 1);
+  EXPECT_TRUE(contains(s, "END-OF-RUN")) << s;
+  EXPECT_FALSE(contains(s, "        Hour ")) << s;
+  std::system((tmux + "kill-session -t shcfg 2>/dev/null").c_str());
+  std::system((tmux + "kill-server 2>/dev/null").c_str());
+}
+
+// A write that fails, here through a file size limit that also binds the
+// superuser, leaves the old file byte for byte and runs no stored command.
+TEST(Settings, FailedConfigurationWriteKeepsTheOldFile) {
+  TempDir d;
+  ASSERT_EQ(runMorvak(d.path, {"-oscall=touch_ran.flag"}).status, 0);
+  ASSERT_TRUE(fileExists(d.file("ran.flag")));
+  std::remove(d.file("ran.flag").c_str());
+  const std::string old = readFile(d.file("morvak.cfg"));
+  const ShellResult r = runShell(d.path, "trap '' XFSZ; ulimit -f 0; exec " +
+                                             shellQuote(MORVAK_BIN) + " -mysig=LA1XYZ");
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_TRUE(r.out.size() >= 40 &&
+              r.out.substr(r.out.size() - 40) == "\nError in writing to configuration file\n")
+      << r.out;
+  EXPECT_EQ(readFile(d.file("morvak.cfg")), old);
+  EXPECT_FALSE(fileExists(d.file("ran.flag")));
+  EXPECT_EQ(entries(d.path), std::vector<std::string>{"morvak.cfg"});
+}
+
+TEST(Settings, ReadOnlyDirectoryKeepsTheOldFile) {
+  TempDir d;
+  ASSERT_EQ(runMorvak(d.path, {"-mysig=LA1OLD"}).status, 0);
+  const std::string old = readFile(d.file("morvak.cfg"));
+  chmod(d.path.c_str(), 0555);
+  const std::string probe = d.file("probe");
+  std::FILE* f = std::fopen(probe.c_str(), "w");
+  if (f != nullptr) {
+    std::fclose(f);
+    std::remove(probe.c_str());
+    chmod(d.path.c_str(), 0755);
+    GTEST_SKIP() << "running with rights that write into read-only directories; "
+                    "FailedConfigurationWriteKeepsTheOldFile covers a failing write";
+  }
+  const RunResult r = runMorvak(d.path, {"-mysig=LA1NEW"});
+  chmod(d.path.c_str(), 0755);
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(contains(r.out, "\nError in writing to configuration file\n"));
+  EXPECT_EQ(readFile(d.file("morvak.cfg")), old);
+  EXPECT_EQ(entries(d.path), std::vector<std::string>{"morvak.cfg"});
+}
+
+TEST(Settings, StoredCommandRunsOnlyFromTheUsersOwnFile) {
+  TempDir d;
+  ASSERT_EQ(runMorvak(d.path, {"-oscall=touch_ran.flag"}).status, 0);
+  EXPECT_TRUE(fileExists(d.file("ran.flag")));
+  std::remove(d.file("ran.flag").c_str());
+  ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
+  EXPECT_TRUE(fileExists(d.file("ran.flag")));
+  std::remove(d.file("ran.flag").c_str());
+
+  chmod(d.file("morvak.cfg").c_str(), 0666);
+  const RunResult open = runMorvak(d.path, {"-shcfg"});
+  EXPECT_TRUE(hasLine(open.out, "Stored command not run: morvak.cfg can be written by group or others"))
+      << open.out;
+  EXPECT_FALSE(fileExists(d.file("ran.flag")));
+  struct stat st {};
+  ASSERT_EQ(stat(d.file("morvak.cfg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u);  // the run keeps the file's rights
+
+  if (geteuid() == 0) {
+    chmod(d.file("morvak.cfg").c_str(), 0644);
+    ASSERT_EQ(chown(d.file("morvak.cfg").c_str(), 54321, 54321), 0);
+    const RunResult foreign = runMorvak(d.path, {"-shcfg"});
+    EXPECT_TRUE(hasLine(foreign.out, "Stored command not run: morvak.cfg belongs to another user"))
+        << foreign.out;
+    EXPECT_FALSE(fileExists(d.file("ran.flag")));
+  }
+}
+
+TEST(Settings, UnreadableConfigurationIsLeftAlone) {
+  TempDir d;
+  writeFile(d.file("my.log"), readFile(examplePath("LOG-EQF.LOG")));
+  ASSERT_EQ(mkdir(d.file("morvak.cfg").c_str(), 0755), 0);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{}, std::vector<std::string>{"-logfile=my.log", "-blanks=2"}}) {
+    const RunResult r = runMorvak(d.path, words);
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "\nThe configuration file morvak.cfg cannot be read: it is a directory\n"
+                                "It is left as it is; no switch is applied and no cards are made.\n"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Error in writing"));
+    EXPECT_TRUE(std::filesystem::is_directory(d.file("morvak.cfg")));
+    EXPECT_FALSE(fileExists(d.file("LOG.PS")));
+  }
+}
+
+TEST(Settings, RefusedLastLineOfALongFileStopsTheSwitches) {
+  TempDir d;
+  ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
+  auto lines = cfgLines(d);
+  lines[47] = std::string(81, 'x');
+  lines.push_back("a 49th line");
+  lines.push_back("a 50th line");
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  writeFile(d.file("morvak.cfg"), text);
+  const RunResult r = runMorvak(d.path, {"-mysig=LA1XYZ"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(hasLine(r.out, "Illegal config file parameter " + lines[47] + ", No: 47")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Illegal switch"));
+  const auto stored = cfgLines(d);
+  ASSERT_EQ(stored.size(), 48u);
+  EXPECT_EQ(stored[1], "VALDRO");
+  EXPECT_EQ(stored[47], "0");
+}
+
+}  // namespace
+}  // namespace morvak::test
