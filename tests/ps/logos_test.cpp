@@ -185,6 +185,49 @@ TEST_F(LogoTest, DetailsAreWhiteOnTheBody) {
   }
 }
 
+// A whole document: the prolog, then one sheet of the layout's cards.
+std::string cardDocument(const std::string& dir, const char* logo, const char* shade, int layout) {
+  cfg.dest.s = dir + "/LOG.PS";
+  EXPECT_TRUE(selectCfg(cfg.logo, logo));
+  EXPECT_TRUE(selectCfg(cfg.lshade, shade));
+  EXPECT_TRUE(selectCfg(cfg.cardsPerSheet, std::to_string(layout)));
+  EXPECT_TRUE(PS_print_header());
+  for (int card = 1; card <= layout; ++card) {
+    PS_outCard("posCard" + std::to_string(card) +
+               " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
+               (card == layout ? "print1card" : "printcard"));
+  }
+  EXPECT_TRUE(PS_close());
+  return cfg.dest.s;
+}
+
+TEST_F(LogoTest, EachLogoInEachLayout) {
+  test::TempDir dir;
+  for (const Logo& logo : logos) {
+    for (int layout = 1; layout <= 4; ++layout) {
+      SCOPED_TRACE(std::string(logo.name) + " on " + std::to_string(layout) + " cards");
+      const std::string doc = cardDocument(dir.path, logo.name, "0.86", layout);
+      const std::string text = test::readFile(doc);
+      EXPECT_NE(text.find(" soc_logo \n"), std::string::npos);
+      EXPECT_TRUE(test::printsCleanly(doc, 1));
+    }
+  }
+}
+
+// The three-card layout keeps the card upright, its origin at page point
+// (43, 59) for the first card and 252 points higher for each next one.
+TEST_F(LogoTest, LogoOnEveryCardOfTheSheet) {
+  test::TempDir dir;
+  constexpr int dpi = 150;
+  for (const Logo& logo : logos) {
+    SCOPED_TRACE(logo.name);
+    const test::Raster page = grayPage(cardDocument(dir.path, logo.name, "0", 3), dpi);
+    ASSERT_GT(page.width, 0);
+    for (int card = 0; card < 3; ++card)
+      EXPECT_LT(page.at(43 + logo.bodyX, 59 + 252 * card + logo.bodyY, dpi), 64) << card;
+  }
+}
+
 TEST_F(LogoTest, CreditCommentsOnlyWhereDue) {
   test::TempDir dir;
   for (const Logo& logo : logos) {

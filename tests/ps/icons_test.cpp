@@ -1,0 +1,479 @@
+#include "ps/icons.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "log/line_reader.hpp"
+#include "main/build_info.hpp"
+#include "ps/ps_file.hpp"
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak {
+namespace {
+
+const std::string header =
+    "; \n"
+    ";                      MORVAK\n"
+    "; \n"
+    "; Definition of image icons to be placed on your QSL card.\n"
+    "; All definitions must be in the EPS format. If you have not yet\n"
+    "; read the manual, this is the last chance before you may totally\n"
+    "; ruin your cards. Good luck!\n"
+    "; \n"
+    "; File name          X    Y    Scale   Valid (Y/N) \n"
+    "; ---------------------------------------------------\n";
+
+std::string fixture(const std::string& name) {
+  return std::string(MORVAK_SOURCE_DIR) + "/tests/ps/data/" + name;
+}
+
+// Every test runs in a fresh directory of its own, the icon definition file
+// and the EPS files beside it.
+class IconTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string oldDir;
+
+  void SetUp() override {
+    fillBuildInfo();
+    cfg_setDef();
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    oldDir = buf;
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  }
+  void TearDown() override {
+    iconFile = "MORVAK.ICS";
+    ASSERT_EQ(chdir(oldDir.c_str()), 0);
+  }
+};
+
+struct Entry {
+  std::string name;
+  int x, y;
+  float scale;
+  bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Entry& e) {
+  return os << e.name << " " << e.x << " " << e.y << " " << e.scale;
+}
+
+// All entries of the icon definition file, as nextIconFile hands them out.
+std::vector<Entry> entries() {
+  std::vector<Entry> all;
+  std::string name = "junk";
+  int16_t x = 1, y = 1;
+  float scale = 1;
+  for (int n = 1; n < 50; ++n) {
+    if (nextIconFile(name, x, y, scale, n)) {
+      EXPECT_EQ(name, "");
+      EXPECT_EQ(x, 0);
+      EXPECT_EQ(y, 0);
+      EXPECT_EQ(scale, 0.0f);
+      break;
+    }
+    all.push_back({name, x, y, scale});
+  }
+  return all;
+}
+
+// The icon lines printIcons writes, and what it printed on the console.
+struct Written {
+  std::string ps;
+  std::string console;
+};
+
+Written iconLines() {
+  p_psFile = std::fopen("icons.ps", "w");
+  testing::internal::CaptureStdout();
+  printIcons();
+  Written w;
+  w.console = testing::internal::GetCapturedStdout();
+  PS_close();
+  w.ps = test::readFile("icons.ps");
+  return w;
+}
+
+TEST_F(IconTest, EntriesAsRead) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Entry> expected;
+  };
+  const std::string long24 = "ABCDEFGHIJKLMNOPQRST.EPS";   // 24 characters
+  const std::string long25 = "ABCDEFGHIJKLMNOPQRSTU.EPS";  // 25 characters
+  const Case cases[] = {
+      {"fresh header only", header, {}},
+      {"two entries in order", header + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n",
+       {{"A.EPS", 10, 20, 0.5f}, {"B.EPS", 30, 40, 2.0f}}},
+      {"names of 2, 3 and 4 characters", "XY 1 2 3\nX.E 1 2 3\nABCD 5 6 0.25\n",
+       {{"ABCD", 5, 6, 0.25f}}},
+      {"a blank before the semicolon", " ;X.EPS 7 8 1\n;Y.EPS 1 1 1\n", {{";X.EPS", 7, 8, 1.0f}}},
+      {"no coordinates", "NOCOORD.EPS\n", {{"NOCOORD.EPS", 0, 0, 0.0f}}},
+      {"the fifth column", "A.EPS 1 2 1 Y\nB.EPS 3 4 1 N\n",
+       {{"A.EPS", 1, 2, 1.0f}, {"B.EPS", 3, 4, 1.0f}}},
+      {"blank lines and many blanks", "\n   \n  C.EPS    -5   +7   1.5  \n\n",
+       {{"C.EPS", -5, 7, 1.5f}}},
+      {"no final line end", "A.EPS 1 2 3\nB.EPS 4 5 6", {{"A.EPS", 1, 2, 3.0f}, {"B.EPS", 4, 5, 6.0f}}},
+      {"CR LF line ends", "A.EPS 1 2 3\r\nB.EPS 4 5 6\r\n",
+       {{"A.EPS", 1, 2, 3.0f}, {"B.EPS", 4, 5, 6.0f}}},
+      {"numbers out of range and not numbers", "A.EPS 99999 -99999 1e99\nB.EPS x1 2y inf\n",
+       {{"A.EPS", 32767, -32768, 0.0f}, {"B.EPS", 0, 2, 0.0f}}},
+      {"a name of 24 characters counts", long24 + " 1 2 1\n", {{long24, 1, 2, 1.0f}}},
+      {"a name of 25 characters is skipped", "A.EPS 1 1 1\n" + long25 + " 2 2 2\nB.EPS 3 3 3\n",
+       {{"A.EPS", 1, 1, 1.0f}, {"B.EPS", 3, 3, 3.0f}}},
+      {"a number of 25 characters is skipped",
+       "A.EPS 1 1 1\nL.EPS 1234567890123456789012345 2 2\nM.EPS 1 1 0.000000000000000000000001\n"
+       "B.EPS 3 3 3\n",
+       {{"A.EPS", 1, 1, 1.0f}, {"B.EPS", 3, 3, 3.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile(iconFile, c.file);
+    EXPECT_EQ(entries(), c.expected);
+  }
+}
+
+TEST_F(IconTest, MissingDefinitionFileGivesNoEntriesAndNoMessage) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(entries(), std::vector<Entry>{});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const Written w = iconLines();
+  EXPECT_EQ(w.ps, "");
+  EXPECT_EQ(w.console, "");
+}
+
+// The log scan and the configuration reader share the end flag of the line
+// reader; reading the icon file leaves it as they had it.
+TEST_F(IconTest, LineReaderEndFlagIsKept) {
+  test::writeFile(iconFile, "A.EPS 1 2 3");
+  std::string name;
+  int16_t x = 0, y = 0;
+  float scale = 0;
+  for (bool before : {false, true}) {
+    fileEnd = before;
+    EXPECT_FALSE(nextIconFile(name, x, y, scale, 1));
+    EXPECT_EQ(name, "A.EPS");
+    EXPECT_EQ(fileEnd, before);
+    EXPECT_TRUE(nextIconFile(name, x, y, scale, 2));
+    EXPECT_EQ(fileEnd, before);
+  }
+  fileEnd = false;
+}
+
+TEST_F(IconTest, BracketsInEntryOrder) {
+  test::writeFile(iconFile, header + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n");
+  test::writeFile("A.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n");
+  test::writeFile("B.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n");
+  const Written w = iconLines();
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 10 20 translate 0.5 dup scale \n"
+            "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n"
+            "EndEPSF\n"
+            "BeginEPSF 30 40 translate 2 dup scale \n"
+            "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n"
+            "EndEPSF\n");
+  EXPECT_EQ(w.console, "");
+}
+
+TEST_F(IconTest, ScaleKeepsItsValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.5", "0.5"},   {"0.25", "0.25"}, {"2", "2"},       {"0.1", "0.1"},
+      {"+1.75", "1.75"}, {"-0.5", "-0.5"}, {"1.5e1", "15"},  {"1e-3", "0.001"},
+      {"", "0"},        {"abc", "0"},     {"nan", "0"},     {"3x", "3"},
+  };
+  test::writeFile("A.EPS", "");
+  for (const auto& [given, written] : cases) {
+    SCOPED_TRACE(given);
+    test::writeFile(iconFile, std::string("A.EPS 1 2 ") + given + "\n");
+    EXPECT_EQ(iconLines().ps, "BeginEPSF 1 2 translate " + std::string(written) +
+                                  " dup scale \nEndEPSF\n");
+  }
+}
+
+TEST_F(IconTest, EpsBytesCopied) {
+  struct Case {
+    const char* what;
+    std::string eps;
+    std::string copied;
+  };
+  const Case cases[] = {
+      {"CR LF line ends", "a\r\nb\r\n", "a\nb\n"},
+      {"a CR standing alone is a line end", "%c\r1 pop\r", "%c\n1 pop\n"},
+      {"no final line end", "1 pop", "1 pop\n"},
+      {"bytes above 127 and NUL", std::string("(\xE5\xFF\0)\n", 6), std::string("(\xE5\xFF\0)\n", 6)},
+      {"an empty file", "", ""},
+  };
+  test::writeFile(iconFile, "X.EPS 0 0 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile("X.EPS", c.eps);
+    EXPECT_EQ(iconLines().ps, "BeginEPSF 0 0 translate 1 dup scale \n" + c.copied + "EndEPSF\n");
+  }
+}
+
+TEST_F(IconTest, MissingEpsFileGivesAnEmptyBracket) {
+  test::writeFile(iconFile, "NOPE.EPS 1 2 1\nsubdir 3 4 1\nB.EPS 5 6 1\n");
+  ASSERT_EQ(mkdir("subdir", 0755), 0);
+  test::writeFile("B.EPS", "1 pop\n");
+  const Written w = iconLines();
+  EXPECT_EQ(w.console, "File NOPE.EPS not availableFile subdir not available");
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 1 2 translate 1 dup scale \nEndEPSF\n"
+            "BeginEPSF 3 4 translate 1 dup scale \nEndEPSF\n"
+            "BeginEPSF 5 6 translate 1 dup scale \n1 pop\nEndEPSF\n");
+}
+
+// A preview header made for DOS: only the PostScript section it points to is
+// copied; a header pointing outside the file is taken as an unreadable file.
+TEST_F(IconTest, DosBinaryHeader) {
+  const std::string ps = "%!PS-Adobe-3.0 EPSF-3.0\r\n1 pop\r\n";
+  auto le32 = [](uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  auto dosFile = [&](uint32_t offset, uint32_t length, const std::string& rest) {
+    std::string h = "\xC5\xD0\xD3\xC6" + le32(offset) + le32(length) + le32(0) + le32(0) +
+                    le32(30 + static_cast<uint32_t>(ps.size())) + le32(4) + "\xFF\xFF";
+    return h + rest;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    bool copied;
+    std::string ps;
+  };
+  const std::string rest = ps + "\x01\x02}{)";
+  const Case cases[] = {
+      {"section inside", dosFile(30, static_cast<uint32_t>(ps.size()), rest), true,
+       "%!PS-Adobe-3.0 EPSF-3.0\n1 pop\n"},
+      {"section reaching the end", dosFile(30, static_cast<uint32_t>(rest.size()), rest), true,
+       "%!PS-Adobe-3.0 EPSF-3.0\n1 pop\n\x01\x02}{)\n"},
+      {"empty section", dosFile(30, 0, rest), true, ""},
+      {"length past the end", dosFile(30, static_cast<uint32_t>(rest.size() + 1), rest), false, ""},
+      {"offset past the end", dosFile(4000, 2, rest), false, ""},
+      {"offset and length wrapping around", dosFile(30, 0xFFFFFFF0u, rest), false, ""},
+      {"header cut short", std::string("\xC5\xD0\xD3\xC6\x1E\0\0", 7), false, ""},
+      {"magic alone is no header", "\xC5\xD0\xD3", true, "\xC5\xD0\xD3\n"},
+  };
+  test::writeFile(iconFile, "D.EPS 0 0 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile("D.EPS", c.file);
+    const Written w = iconLines();
+    EXPECT_EQ(w.ps, "BeginEPSF 0 0 translate 1 dup scale \n" + c.ps + "EndEPSF\n");
+    EXPECT_EQ(w.console, c.copied ? "" : "File D.EPS not available");
+  }
+}
+
+// The document being written and the log are never copied into the
+// document, whatever name leads to them.
+TEST_F(IconTest, OutputFileAndLogAreNotCopied) {
+  const std::string log = "15-Jan-98 12:34 N0CALL 14.025 CW 599\n";
+  test::writeFile("K1EA.LOG", log);
+  ASSERT_EQ(symlink("K1EA.LOG", "log.eps"), 0);
+  cfg.dest.s = "OUT.PS";
+  cfg.logFileName.s = "K1EA.LOG";
+  const char* names[] = {"OUT.PS", "./OUT.PS", "K1EA.LOG", "log.eps"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    p_psFile = std::fopen("OUT.PS", "w");
+    oPS("%!PS");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(readEps(name));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File " + std::string(name) + " is the output file or the log, not copied\n");
+    PS_close();
+    EXPECT_EQ(test::readFile("OUT.PS"), "%!PS\n");
+    EXPECT_EQ(test::readFile("K1EA.LOG"), log);
+  }
+}
+
+TEST_F(IconTest, SkippedLineReportedOnce) {
+  test::writeFile(iconFile, "A.EPS 1 1 1\nABCDEFGHIJKLMNOPQRSTUVWXYZ.EPS 2 2 2\nB.EPS 3 3 3\n"
+                            "C.EPS 1 1 12345678901234567890123456\n");
+  test::writeFile("A.EPS", "");
+  test::writeFile("B.EPS", "");
+  testing::internal::CaptureStdout();
+  entries();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const Written w = iconLines();
+  EXPECT_EQ(w.console,
+            "Icon entry ABCDEFGHIJKLMNOPQRSTUVWXYZ.EPS skipped: a column is longer than 24 "
+            "characters\n"
+            "Icon entry C.EPS skipped: a column is longer than 24 characters\n");
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 1 1 translate 1 dup scale \nEndEPSF\n"
+            "BeginEPSF 3 3 translate 3 dup scale \nEndEPSF\n");
+}
+
+TEST_F(IconTest, EpsfProcedures) {
+  p_psFile = std::fopen("procs.ps", "w");
+  PS_epsf_procs();
+  PS_close();
+  const auto lines = test::splitLines(test::readFile("procs.ps"));
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines.front(), "/BeginEPSF {");
+  EXPECT_EQ(lines[15], "} bind def");
+  EXPECT_EQ(lines[16], "/EndEPSF {");
+  EXPECT_EQ(lines.back(), "} bind def");
+}
+
+// A page as gray pixels. Ghostscript puts a comment line into the header of
+// the pixel map, which test::renderGray does not expect yet; read it here
+// when that one gives nothing.
+test::Raster grayPage(const std::string& psFile, int dpi) {
+  test::Raster r = test::renderGray(psFile, dpi);
+  if (r.width > 0) return r;
+  const std::string pgm = psFile + ".gray.pgm";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
+                              std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
+                              " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return r;
+  const std::string data = test::readFile(pgm);
+  std::remove(pgm.c_str());
+  // "P5", width, height, maximum value, each after blanks or comment lines.
+  std::size_t at = 0;
+  std::vector<long> fields;
+  while (fields.size() < 4 && at < data.size()) {
+    if (data[at] == '#') {
+      at = data.find('\n', at);
+      if (at == std::string::npos) return r;
+    } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
+      const std::size_t end = data.find_first_of(" \t\r\n", at);
+      const std::string word = data.substr(at, end - at);
+      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::atol(word.c_str()));
+      at = end;
+      continue;
+    }
+    ++at;
+  }
+  if (fields.size() < 4 || fields[0] != 0 || fields[1] <= 0 || fields[2] <= 0) return r;
+  ++at;  // the one blank after the maximum value
+  const std::size_t size = static_cast<std::size_t>(fields[1] * fields[2]);
+  if (data.size() < at + size) return r;
+  r.width = static_cast<int>(fields[1]);
+  r.height = static_cast<int>(fields[2]);
+  r.pixels = data.substr(at, size);
+  return r;
+}
+
+// Two images of their own on every card of a sheet: a black square with a
+// white cross (it calls showpage, which the bracket neutralises), and a
+// black disc behind a DOS preview header whose preview is no PostScript.
+TEST_F(IconTest, DocumentWithTwoImages) {
+  test::writeFile("SQUARE.EPS", test::readFile(fixture("square.eps")));
+  test::writeFile("DISC.EPS", test::readFile(fixture("disc-dos.eps")));
+  test::writeFile(iconFile, header + "SQUARE.EPS 300 40 0.25\nDISC.EPS 330 180 0.4 Y\n");
+  ASSERT_TRUE(selectCfg(cfg.icons, "1"));
+  ASSERT_TRUE(selectCfg(cfg.logo, "0"));
+  ASSERT_TRUE(selectCfg(cfg.banner, "0"));
+  ASSERT_TRUE(selectCfg(cfg.cardsPerSheet, "3"));
+  cfg.dest.s = "LOG.PS";
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(PS_print_header());
+  for (int card = 1; card <= 3; ++card)
+    PS_outCard("posCard" + std::to_string(card) +
+               " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
+               (card == 3 ? "print1card" : "printcard"));
+  ASSERT_TRUE(PS_close());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string text = test::readFile("LOG.PS");
+  EXPECT_NE(text.find("BeginEPSF 300 40 translate 0.25 dup scale \n%!PS-Adobe-3.0 EPSF-3.0\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("BeginEPSF 330 180 translate 0.4 dup scale \n%!PS-Adobe-3.0 EPSF-3.0\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("undefined-name"), std::string::npos);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  ASSERT_TRUE(test::printsCleanly("LOG.PS", 1));
+
+  constexpr int dpi = 150;
+  const test::Raster page = grayPage("LOG.PS", dpi);
+  ASSERT_GT(page.width, 0);
+  // Card k of the three-card layout has its origin at page (43, 59 + 252 k).
+  for (int card = 0; card < 3; ++card) {
+    SCOPED_TRACE(card);
+    auto at = [&](double x, double y) { return page.at(43 + x, 59 + 252 * card + y, dpi); };
+    // The square: 25 points wide from (300, 40), the cross through its middle.
+    EXPECT_LT(at(304, 44), 64);
+    EXPECT_LT(at(321, 61), 64);
+    EXPECT_GT(at(312.5, 56), 200);
+    EXPECT_GT(at(297, 44), 200);
+    EXPECT_GT(at(328, 61), 200);
+    // The disc: radius 20 about (350, 200).
+    EXPECT_LT(at(350, 200), 64);
+    EXPECT_LT(at(350, 218), 64);
+    EXPECT_GT(at(333, 183), 200);
+    EXPECT_GT(at(350, 223), 200);
+  }
+}
+
+// setIcons with an editor that only notes what it was asked to open.
+class SetIconsTest : public IconTest {
+ protected:
+  std::string oldVisual, oldEditor;
+  bool hadVisual = false, hadEditor = false;
+
+  void SetUp() override {
+    IconTest::SetUp();
+    if (const char* v = std::getenv("VISUAL")) {
+      hadVisual = true;
+      oldVisual = v;
+    }
+    if (const char* e = std::getenv("EDITOR")) {
+      hadEditor = true;
+      oldEditor = e;
+    }
+    test::writeFile("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " +
+                                     test::shellQuote(dir.file("edited")) + "\n");
+    ASSERT_EQ(chmod("editor.sh", 0755), 0);
+    unsetenv("VISUAL");
+    setenv("EDITOR", dir.file("editor.sh").c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadVisual) setenv("VISUAL", oldVisual.c_str(), 1);
+    if (hadEditor) {
+      setenv("EDITOR", oldEditor.c_str(), 1);
+    } else {
+      unsetenv("EDITOR");
+    }
+    IconTest::TearDown();
+  }
+  std::string edited() { return test::readFile(dir.file("edited")); }
+};
+
+TEST_F(SetIconsTest, FreshFileGetsTheHeaderAndIsEdited) {
+  setIcons();
+  EXPECT_EQ(test::readFile("MORVAK.ICS"), header);
+  EXPECT_EQ(edited(), "MORVAK.ICS\n");
+}
+
+TEST_F(SetIconsTest, ExistingFileIsLeftAlone) {
+  const std::string mine = "; mine\nA.EPS 1 2 3\n";
+  test::writeFile("MORVAK.ICS", mine);
+  setIcons();
+  EXPECT_EQ(test::readFile("MORVAK.ICS"), mine);
+  EXPECT_EQ(edited(), "MORVAK.ICS\n");
+}
+
+TEST_F(SetIconsTest, EditorStartsEvenWhenTheFileCannotBeCreated) {
+  iconFile = "no-such-dir/MORVAK.ICS";
+  setIcons();
+  EXPECT_FALSE(test::fileExists("no-such-dir/MORVAK.ICS"));
+  EXPECT_EQ(edited(), "no-such-dir/MORVAK.ICS\n");
+}
+
+}  // namespace
+}  // namespace morvak
