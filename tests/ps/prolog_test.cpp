@@ -1,6 +1,7 @@
 #include "ps/prolog.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -260,6 +261,29 @@ TEST_F(Prolog, PrintcardCallsWhatIsSwitchedOn) {
   for (const char* absent : {"/bigbox", "/markcorners", "/print_pqth", "/print_v_info",
                              "BeginEPSF", "EndEPSF", "soc_logo"})
     EXPECT_EQ(doc.find(absent), std::string::npos) << absent;
+}
+
+TEST_F(Prolog, IconsAreDefinedBeforeTheGeometryAndPlacedLastOnTheCard) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  test::writeFile("SQUARE.EPS",
+                  "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n"
+                  "0 0 moveto 20 0 rlineto 0 20 rlineto closepath fill showpage\n");
+  test::writeFile("MORVAK.ICS", "; icons\nSQUARE.EPS 300 40 0.5\n");
+  ASSERT_TRUE(loadCfg(cfg.icons, "1"));
+  const std::string doc = document(2);
+  const Lines lines = test::splitLines(doc);
+  const auto begin = doc.find("/BeginEPSF");
+  ASSERT_NE(begin, std::string::npos);
+  EXPECT_LT(doc.find("/landscape {0 -612 90 p-s /ty 612 def} def"), begin);
+  EXPECT_GT(doc.find("/inch {72 mul} def"), doc.find("/EndEPSF"));
+  const auto placed = indexOf(lines, "BeginEPSF 300 40 translate 0.5 dup scale ");
+  ASSERT_GT(placed, indexOf(lines, " print_v_info "));
+  EXPECT_GT(placed, indexOf(lines, "/printcard { "));
+  EXPECT_EQ(lines[indexOf(lines, "/print1card {printcard showpage} def") - 1], "} def");
+  EXPECT_TRUE(test::printsCleanly(cfg.dest.s, 2));
+  ASSERT_EQ(chdir(old), 0);
 }
 
 TEST_F(Prolog, NoLogoCallForAnUnknownSocietyName) {

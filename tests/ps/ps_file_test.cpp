@@ -177,6 +177,21 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
     EXPECT_EQ(test::readFile("MORVAK.ICS"), precious);
     EXPECT_FALSE(test::fileExists("NEW.LOG"));
 
+    // With icons on, the EPS files listed are read while the prolog is
+    // written: they are input files too.
+    test::writeFile("A.EPS", precious);
+    test::writeFile("MORVAK.ICS", "; icons\nA.EPS 10 20 0.5\n");
+    ASSERT_TRUE(loadCfg(cfg.icons, "1"));
+    cfg.dest.s = "A.EPS";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(PS_print_header());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(test::readFile("A.EPS"), precious);
+    ASSERT_TRUE(loadCfg(cfg.icons, "0"));
+    cfg.dest.s = "A.EPS";  // not read with icons off
+    EXPECT_TRUE(PS_print_header());
+    EXPECT_TRUE(PS_close());
+
     // Other names are fine.
     cfg.logFileName.s = "K1EA.LOG";
     cfg.dest.s = "LOG.PS";
