@@ -1,0 +1,59 @@
+// The man page: the switch reference of the program in it, and clean roff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "man/switch_reference.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak {
+namespace {
+
+const std::string pagePath = std::string(MORVAK_SOURCE_DIR) + "/morvak.1";
+
+// The man page source with the roff escapes it uses turned into plain text.
+std::string plainSource() {
+  std::string s = test::readFile(pagePath);
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\\-", "-"}, {"\\(aq", "'"}, {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\&", ""},
+      {"\\e", "\\"}};
+  for (const auto& [from, to] : escapes)
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST(ManPage, HoldsEveryRowOfTheSwitchReference) {
+  const std::string page = plainSource();
+  ASSERT_FALSE(page.empty()) << pagePath;
+  for (const switchRow& r : switchReference()) {
+    std::string entry = ".TP\n" + std::string(r.sw);
+    if (!r.par.empty()) entry += " " + parameterText(r.par);
+    entry += "\n" + std::string(r.action) + "\n";
+    EXPECT_NE(page.find(entry), std::string::npos) << entry;
+  }
+}
+
+TEST(ManPage, HasItsSectionsAndNamesTheFiles) {
+  const std::string page = plainSource();
+  for (const char* section : {".SH NAME\nmorvak - ", ".SH SYNOPSIS", ".SH DESCRIPTION",
+                              ".SH SWITCHES", ".SH FILES", ".SH EXIT STATUS"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  for (const char* file : {".I morvak.cfg\n", ".I LOG.PS\n", ".I man.doc\n", ".I MORVAK.ICS\n"})
+    EXPECT_NE(page.find(".TP\n" + std::string(file)), std::string::npos) << file;
+}
+
+TEST(ManPage, FormatsWithoutWarnings) {
+  if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff is missing";
+  test::TempDir dir;
+  const std::string cmd = "groff -man -Tutf8 -ww " + test::shellQuote(pagePath) + " > " +
+                          test::shellQuote(dir.file("page.txt")) + " 2> " +
+                          test::shellQuote(dir.file("warnings.txt"));
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(test::readFile(dir.file("warnings.txt")), "");
+  EXPECT_GT(test::readFile(dir.file("page.txt")).size(), 10000u);
+}
+
+}  // namespace
+}  // namespace morvak
