@@ -331,6 +331,25 @@ TEST_F(IconTest, EpsfProcedures) {
   EXPECT_EQ(lines.back(), "} bind def");
 }
 
+// Whatever an image leaves behind (operands, dictionaries, a changed state,
+// a showpage) ends with its bracket.
+TEST_F(IconTest, BracketContainsAnUntidyImage) {
+  p_psFile = std::fopen("untidy.ps", "w");
+  oPS("%!PS");
+  PS_epsf_procs();
+  oPS("/keep 1 def /tx0 matrix currentmatrix 4 get def");
+  oPS("BeginEPSF 100 100 translate 2 dup scale ");
+  oPS("1 2 3 mark /keep 2 def 5 dict begin userdict begin 0 0 10 10 rectfill showpage");
+  oPS("EndEPSF");
+  oPS("keep 1 ne {(keep changed) = quit} if");
+  oPS("matrix currentmatrix 4 get tx0 ne {(translation kept) = quit} if");
+  oPS("showpage");
+  PS_close();
+  EXPECT_TRUE(test::printsCleanly("untidy.ps", 1));
+  EXPECT_EQ(test::runGhostscript("untidy.ps").output.find("kept"), std::string::npos);
+  EXPECT_EQ(test::runGhostscript("untidy.ps").output.find("changed"), std::string::npos);
+}
+
 // A page as gray pixels. Ghostscript puts a comment line into the header of
 // the pixel map, which test::renderGray does not expect yet; read it here
 // when that one gives nothing.

@@ -214,6 +214,16 @@ TEST_F(LogoTest, EachLogoInEachLayout) {
   }
 }
 
+TEST_F(LogoTest, DocumentWithoutLogo) {
+  test::TempDir dir;
+  for (const char* logo : {"arrl", "0"}) {
+    SCOPED_TRACE(logo);
+    const std::string doc = cardDocument(dir.path, logo, "0.86", 2);
+    EXPECT_EQ(test::readFile(doc).find("soc_logo"), std::string::npos);
+    EXPECT_TRUE(test::printsCleanly(doc, 1));
+  }
+}
+
 // The three-card layout keeps the card upright, its origin at page point
 // (43, 59) for the first card and 252 points higher for each next one.
 TEST_F(LogoTest, LogoOnEveryCardOfTheSheet) {
