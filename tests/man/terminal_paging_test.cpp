@@ -63,19 +63,19 @@ TEST(TerminalPaging, KeysTurnThePagesAndTheTerminalComesBackAsItWas) {
   TempDir dir;
   const std::string bin = MORVAK_BIN;
   // A page, one key, Q; then a second run left by Ctrl-C at its first prompt.
-  writeFile(dir.file("session.sh"),
+  writeFile(dir.file("pane.sh"),
             "cd " + shellQuote(dir.path) + "\n" +
                 "stty -g > before.txt\n" + shellQuote(bin) + " -?\n" +
                 "stty -g > after-q.txt\n"
                 "trap 'echo interrupted' INT\n" +
                 shellQuote(bin) + " -?\n" +
                 "stty -g > after-interrupt.txt\n"
-                "echo session-done\n"
+                "echo pane-done\n"
                 "sleep 600\n");
   Tmux t;
   t.started = true;
   ASSERT_TRUE(t.run("new-session -d -s morvak -x 100 -y 40 " +
-                    shellQuote("bash " + shellQuote(dir.file("session.sh")))));
+                    shellQuote("bash " + shellQuote(dir.file("pane.sh")))));
   ASSERT_TRUE(waitFor([&] { return lastLine(t.screen()) == promptLine; })) << t.screen();
   const std::string firstPage = t.screen();
   EXPECT_NE(firstPage.find("------------------------- MANUAL MORVAK"), std::string::npos);
@@ -95,7 +95,7 @@ TEST(TerminalPaging, KeysTurnThePagesAndTheTerminalComesBackAsItWas) {
   ASSERT_TRUE(waitFor([&] { return lastLine(t.screen()) == promptLine; })) << t.screen();
   t.keys("C-c");
   ASSERT_TRUE(waitFor([&] { return fileExists(dir.file("after-interrupt.txt")); })) << t.screen();
-  ASSERT_TRUE(waitFor([&] { return t.screen().find("session-done") != std::string::npos; }));
+  ASSERT_TRUE(waitFor([&] { return t.screen().find("pane-done") != std::string::npos; }));
   EXPECT_NE(t.screen().find("interrupted"), std::string::npos);
 
   const std::string before = readFile(dir.file("before.txt"));
