@@ -228,6 +228,7 @@ bool confFile() {
 }
 
 bool readCfgFile() {
+  if (cfgFile == nullptr) return false;
   errType.clear();
   int lineNo = 0;
   bool verdict = true;

@@ -93,7 +93,7 @@ void showLine(Pager& pg, const std::string& line) {
 
 }  // namespace
 
-void cfg_present(std::string_view in, cfgElType c, std::string& out) {
+void cfg_present(std::string_view in, const cfgElType& c, std::string& out) {
   out.assign(in);
   if (out.size() < labelWidth) out.append(labelWidth - out.size(), ' ');
   if (c.type == 'b' || (c.type == 'c' && c.s == "0"))

@@ -10,7 +10,7 @@
 namespace morvak {
 
 void cfg_show();
-void cfg_present(std::string_view in, cfgElType c, std::string& out);
+void cfg_present(std::string_view in, const cfgElType& c, std::string& out);
 void shQPos(std::string& s, int n);
 void shQPosElement(std::string& s, const tlpos& l);
 
