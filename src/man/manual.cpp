@@ -132,9 +132,9 @@ void showDistribution() {
 void man_show() {
   lo(titleLine);
   // The note on the manual file only when the file is really there.
-  const bool noteTrue = dest == 1 || manualFileThere();
+  const bool showNote = dest == 1 || manualFileThere();
   for (std::string_view l : guide)
-    if (l != writtenNote || noteTrue) ao(l);
+    if (l != writtenNote || showNote) ao(l);
   man_display();
   lo(" ");
   for (std::string_view l : closingNote) lo(l);
