@@ -83,7 +83,7 @@ bool PS_close() {
 bool PS_isOpen() { return p_psFile != nullptr; }
 
 // "%" and 76 "=".
-static const std::string separator = "%" + std::string(76, '=');
+static std::string separator() { return "%" + std::string(76, '='); }
 
 void PS_comments() {
   oPS("%!PS-Adobe-3.0");
@@ -93,7 +93,7 @@ void PS_comments() {
   oPS(compile_date);
 
   // The notice block.
-  oPS(separator);
+  oPS(separator());
   oPS("% morvak - QSL cards in PostScript from the text log of a logging program");
   oPS("%");
   oPS("% This document and the PostScript procedures in it were written by");
@@ -109,7 +109,7 @@ void PS_comments() {
   oPS("% Postal contact: please write via the web address above.");
   oPS("%");
   oPS("% 73 and good DX!");
-  oPS(separator);
+  oPS(separator());
 
   // The contributors block: a logo's line only for the logo named in the
   // configuration.
@@ -122,7 +122,7 @@ void PS_comments() {
   oPS("%   the program and the rest of this document are made by the morvak");
   oPS("%   project.");
   oPS("%");
-  oPS(separator);
+  oPS(separator());
 }
 
 }  // namespace morvak
