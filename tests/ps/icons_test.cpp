@@ -21,17 +21,19 @@
 namespace morvak {
 namespace {
 
-const std::string header =
-    "; \n"
-    ";                      MORVAK\n"
-    "; \n"
-    "; Definition of image icons to be placed on your QSL card.\n"
-    "; All definitions must be in the EPS format. If you have not yet\n"
-    "; read the manual, this is the last chance before you may totally\n"
-    "; ruin your cards. Good luck!\n"
-    "; \n"
-    "; File name          X    Y    Scale   Valid (Y/N) \n"
-    "; ---------------------------------------------------\n";
+// What setIcons writes into a fresh icon definition file.
+std::string header() {
+  return "; \n"
+         ";                      MORVAK\n"
+         "; \n"
+         "; Definition of image icons to be placed on your QSL card.\n"
+         "; All definitions must be in the EPS format. If you have not yet\n"
+         "; read the manual, this is the last chance before you may totally\n"
+         "; ruin your cards. Good luck!\n"
+         "; \n"
+         "; File name          X    Y    Scale   Valid (Y/N) \n"
+         "; ---------------------------------------------------\n";
+}
 
 std::string fixture(const std::string& name) {
   return std::string(MORVAK_SOURCE_DIR) + "/tests/ps/data/" + name;
@@ -114,8 +116,8 @@ TEST_F(IconTest, EntriesAsRead) {
   const std::string long24 = "ABCDEFGHIJKLMNOPQRST.EPS";   // 24 characters
   const std::string long25 = "ABCDEFGHIJKLMNOPQRSTU.EPS";  // 25 characters
   const Case cases[] = {
-      {"fresh header only", header, {}},
-      {"two entries in order", header + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n",
+      {"fresh header only", header(), {}},
+      {"two entries in order", header() + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n",
        {{"A.EPS", 10, 20, 0.5f}, {"B.EPS", 30, 40, 2.0f}}},
       {"names of 2, 3 and 4 characters", "XY 1 2 3\nX.E 1 2 3\nABCD 5 6 0.25\n",
        {{"ABCD", 5, 6, 0.25f}}},
@@ -173,7 +175,7 @@ TEST_F(IconTest, LineReaderEndFlagIsKept) {
 }
 
 TEST_F(IconTest, BracketsInEntryOrder) {
-  test::writeFile(iconFile, header + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n");
+  test::writeFile(iconFile, header() + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n");
   test::writeFile("A.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n");
   test::writeFile("B.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n");
   const Written w = iconLines();
@@ -360,7 +362,7 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
   const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
                               std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
                               " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return r;
+  if (std::system(command.c_str()) != 0) return r;  // NOLINT(cert-env33-c): our own words
   const std::string data = test::readFile(pgm);
   std::remove(pgm.c_str());
   // "P5", width, height, maximum value, each after blanks or comment lines.
@@ -373,7 +375,7 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
     } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
       const std::size_t end = data.find_first_of(" \t\r\n", at);
       const std::string word = data.substr(at, end - at);
-      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::atol(word.c_str()));
+      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::strtol(word.c_str(), nullptr, 10));
       at = end;
       continue;
     }
@@ -395,7 +397,7 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
 TEST_F(IconTest, DocumentWithTwoImages) {
   test::writeFile("SQUARE.EPS", test::readFile(fixture("square.eps")));
   test::writeFile("DISC.EPS", test::readFile(fixture("disc-dos.eps")));
-  test::writeFile(iconFile, header + "SQUARE.EPS 300 40 0.25\nDISC.EPS 330 180 0.4 Y\n");
+  test::writeFile(iconFile, header() + "SQUARE.EPS 300 40 0.25\nDISC.EPS 330 180 0.4 Y\n");
   ASSERT_TRUE(selectCfg(cfg.icons, "1"));
   ASSERT_TRUE(selectCfg(cfg.logo, "0"));
   ASSERT_TRUE(selectCfg(cfg.banner, "0"));
@@ -403,10 +405,11 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   cfg.dest.s = "LOG.PS";
   testing::internal::CaptureStdout();
   ASSERT_TRUE(PS_print_header());
-  for (int card = 1; card <= 3; ++card)
+  for (int card = 1; card <= 3; ++card) {
     PS_outCard("posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
                (card == 3 ? "print1card" : "printcard"));
+  }
   ASSERT_TRUE(PS_close());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string text = test::readFile("LOG.PS");
@@ -475,7 +478,7 @@ class SetIconsTest : public IconTest {
 
 TEST_F(SetIconsTest, FreshFileGetsTheHeaderAndIsEdited) {
   setIcons();
-  EXPECT_EQ(test::readFile("MORVAK.ICS"), header);
+  EXPECT_EQ(test::readFile("MORVAK.ICS"), header());
   EXPECT_EQ(edited(), "MORVAK.ICS\n");
 }
 

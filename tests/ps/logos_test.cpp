@@ -29,7 +29,7 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
   const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
                               std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
                               " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return r;
+  if (std::system(command.c_str()) != 0) return r;  // NOLINT(cert-env33-c): our own words
   const std::string data = test::readFile(pgm);
   std::remove(pgm.c_str());
   // "P5", width, height, maximum value, each after blanks or comment lines.
@@ -42,7 +42,7 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
     } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
       const std::size_t end = data.find_first_of(" \t\r\n", at);
       const std::string word = data.substr(at, end - at);
-      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::atol(word.c_str()));
+      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::strtol(word.c_str(), nullptr, 10));
       at = end;
       continue;
     }
