@@ -391,6 +391,21 @@ test::Raster grayPage(const std::string& psFile, int dpi) {
   return r;
 }
 
+TEST_F(IconTest, FreshFileGivesTheProceduresAndNoBracket) {
+  test::writeFile(iconFile, header());
+  ASSERT_TRUE(selectCfg(cfg.icons, "1"));
+  cfg.dest.s = "LOG.PS";
+  ASSERT_TRUE(PS_print_header());
+  PS_outCard("posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
+  ASSERT_TRUE(PS_close());
+  const std::string text = test::readFile("LOG.PS");
+  EXPECT_NE(text.find("\n/BeginEPSF {\n"), std::string::npos);
+  EXPECT_NE(text.find("\n/EndEPSF {\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nBeginEPSF "), std::string::npos);
+  EXPECT_EQ(text.find("\nEndEPSF\n"), std::string::npos);
+  EXPECT_TRUE(test::printsCleanly("LOG.PS", 1));
+}
+
 // Two images of their own on every card of a sheet: a black square with a
 // white cross (it calls showpage, which the bracket neutralises), and a
 // black disc behind a DOS preview header whose preview is no PostScript.
