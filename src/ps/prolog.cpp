@@ -160,8 +160,9 @@ bool isPsNumber(std::string_view t) {
 // A box with a fixed caption: index i, procedure name, caption.
 void fixedBox(const char* i, const char* name, const char* caption) {
   const std::string n(i);
-  oPS("/" + std::string(name) + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption +
-      ") show");
+  std::string head = "/";
+  head += name;
+  oPS(head + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption + ") show");
   oPS(n + " poslittleboxdata font_QSOinfo show " + n + " poslittlebox littlebox} def");
 }
 
@@ -332,7 +333,10 @@ void prt_ISOvec() {
 
 void prt_fonts() {
   for (const FontProc& f : fontProcs) {
-    const std::string name = "/" + std::string(f.name) + " {/" + f.base;
+    std::string name = "/";
+    name += f.name;
+    name += " {/";
+    name += f.base;
     if (cfg.xchar.b) {
       oPS(name + " /ISO ISOvec ReEnc /ISO findfont");
       oPS(std::string(f.size) + " scalefont setfont} def");
