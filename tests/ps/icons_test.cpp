@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -352,45 +351,6 @@ TEST_F(IconTest, BracketContainsAnUntidyImage) {
   EXPECT_EQ(test::runGhostscript("untidy.ps").output.find("changed"), std::string::npos);
 }
 
-// A page as gray pixels. Ghostscript puts a comment line into the header of
-// the pixel map, which test::renderGray does not expect yet; read it here
-// when that one gives nothing.
-test::Raster grayPage(const std::string& psFile, int dpi) {
-  test::Raster r = test::renderGray(psFile, dpi);
-  if (r.width > 0) return r;
-  const std::string pgm = psFile + ".gray.pgm";
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
-                              std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
-                              " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return r;  // NOLINT(cert-env33-c): our own words
-  const std::string data = test::readFile(pgm);
-  std::remove(pgm.c_str());
-  // "P5", width, height, maximum value, each after blanks or comment lines.
-  std::size_t at = 0;
-  std::vector<long> fields;
-  while (fields.size() < 4 && at < data.size()) {
-    if (data[at] == '#') {
-      at = data.find('\n', at);
-      if (at == std::string::npos) return r;
-    } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
-      const std::size_t end = data.find_first_of(" \t\r\n", at);
-      const std::string word = data.substr(at, end - at);
-      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::strtol(word.c_str(), nullptr, 10));
-      at = end;
-      continue;
-    }
-    ++at;
-  }
-  if (fields.size() < 4 || fields[0] != 0 || fields[1] <= 0 || fields[2] <= 0) return r;
-  ++at;  // the one blank after the maximum value
-  const std::size_t size = static_cast<std::size_t>(fields[1] * fields[2]);
-  if (data.size() < at + size) return r;
-  r.width = static_cast<int>(fields[1]);
-  r.height = static_cast<int>(fields[2]);
-  r.pixels = data.substr(at, size);
-  return r;
-}
-
 TEST_F(IconTest, FreshFileGivesTheProceduresAndNoBracket) {
   test::writeFile(iconFile, header());
   ASSERT_TRUE(selectCfg(cfg.icons, "1"));
@@ -437,7 +397,7 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   ASSERT_TRUE(test::printsCleanly("LOG.PS", 1));
 
   constexpr int dpi = 150;
-  const test::Raster page = grayPage("LOG.PS", dpi);
+  const test::Raster page = test::renderGray("LOG.PS", dpi);
   ASSERT_GT(page.width, 0);
   // Card k of the three-card layout has its origin at page (43, 59 + 252 k).
   for (int card = 0; card < 3; ++card) {

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,45 +16,6 @@
 
 namespace morvak {
 namespace {
-
-// A page as gray pixels. Ghostscript puts a comment line into the header of
-// the pixel map, which test::renderGray does not expect yet; read it here
-// when that one gives nothing.
-test::Raster grayPage(const std::string& psFile, int dpi) {
-  test::Raster r = test::renderGray(psFile, dpi);
-  if (r.width > 0) return r;
-  const std::string pgm = psFile + ".gray.pgm";
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
-                              std::to_string(dpi) + " -sOutputFile=" + test::shellQuote(pgm) +
-                              " " + test::shellQuote(psFile) + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return r;  // NOLINT(cert-env33-c): our own words
-  const std::string data = test::readFile(pgm);
-  std::remove(pgm.c_str());
-  // "P5", width, height, maximum value, each after blanks or comment lines.
-  std::size_t at = 0;
-  std::vector<long> fields;
-  while (fields.size() < 4 && at < data.size()) {
-    if (data[at] == '#') {
-      at = data.find('\n', at);
-      if (at == std::string::npos) return r;
-    } else if (std::isspace(static_cast<unsigned char>(data[at])) == 0) {
-      const std::size_t end = data.find_first_of(" \t\r\n", at);
-      const std::string word = data.substr(at, end - at);
-      fields.push_back(fields.empty() ? (word == "P5" ? 0 : -1) : std::strtol(word.c_str(), nullptr, 10));
-      at = end;
-      continue;
-    }
-    ++at;
-  }
-  if (fields.size() < 4 || fields[0] != 0 || fields[1] <= 0 || fields[2] <= 0) return r;
-  ++at;  // the one blank after the maximum value
-  const std::size_t size = static_cast<std::size_t>(fields[1] * fields[2]);
-  if (data.size() < at + size) return r;
-  r.width = static_cast<int>(fields[1]);
-  r.height = static_cast<int>(fields[2]);
-  r.pixels = data.substr(at, size);
-  return r;
-}
 
 class LogoTest : public ::testing::Test {
  protected:
@@ -123,7 +82,7 @@ TEST_F(LogoTest, LogoLiesInItsExtent) {
   constexpr double reach = 6;  // points: the fillets of the ARRL outline
   for (const Logo& logo : logos) {
     SCOPED_TRACE(logo.name);
-    const test::Raster page = grayPage(harness(logo, "0", dir.file("logo.ps")), dpi);
+    const test::Raster page = test::renderGray(harness(logo, "0", dir.file("logo.ps")), dpi);
     ASSERT_GT(page.width, 0);
     bool outside = false, left = false, right = false, bottom = false, top = false;
     for (int row = 0; row < page.height; ++row) {
@@ -152,12 +111,12 @@ TEST_F(LogoTest, ShadeOneIsWhiteAndShadeZeroIsBlack) {
   constexpr int dpi = 150;
   for (const Logo& logo : logos) {
     SCOPED_TRACE(logo.name);
-    const test::Raster white = grayPage(harness(logo, "1", dir.file("w.ps")), dpi);
+    const test::Raster white = test::renderGray(harness(logo, "1", dir.file("w.ps")), dpi);
     ASSERT_GT(white.width, 0);
     EXPECT_EQ(white.pixels.find_first_not_of('\xff'), std::string::npos);
-    const test::Raster black = grayPage(harness(logo, "0", dir.file("b.ps")), dpi);
+    const test::Raster black = test::renderGray(harness(logo, "0", dir.file("b.ps")), dpi);
     EXPECT_LT(black.at(logo.bodyX, logo.bodyY, dpi), 64);
-    const test::Raster gray = grayPage(harness(logo, "0.5", dir.file("g.ps")), dpi);
+    const test::Raster gray = test::renderGray(harness(logo, "0.5", dir.file("g.ps")), dpi);
     const int g = gray.at(logo.bodyX, logo.bodyY, dpi);
     EXPECT_GT(g, 90);
     EXPECT_LT(g, 170);
@@ -179,7 +138,7 @@ TEST_F(LogoTest, DetailsAreWhiteOnTheBody) {
     SCOPED_TRACE(d.logo);
     for (const Logo& logo : logos) {
       if (std::string(logo.name) != d.logo) continue;
-      const test::Raster page = grayPage(harness(logo, "0", dir.file("d.ps")), dpi);
+      const test::Raster page = test::renderGray(harness(logo, "0", dir.file("d.ps")), dpi);
       EXPECT_GT(page.at(d.x, d.y, dpi), 200);
     }
   }
@@ -231,7 +190,7 @@ TEST_F(LogoTest, LogoOnEveryCardOfTheSheet) {
   constexpr int dpi = 150;
   for (const Logo& logo : logos) {
     SCOPED_TRACE(logo.name);
-    const test::Raster page = grayPage(cardDocument(dir.path, logo.name, "0", 3), dpi);
+    const test::Raster page = test::renderGray(cardDocument(dir.path, logo.name, "0", 3), dpi);
     ASSERT_GT(page.width, 0);
     for (int card = 0; card < 3; ++card)
       EXPECT_LT(page.at(43 + logo.bodyX, 59 + 252 * card + logo.bodyY, dpi), 64) << card;
