@@ -63,7 +63,7 @@ static void rememberText(cfgElType& el, std::string_view text) {
   errType = savedErr;
 }
 
-void makeQSL(std::string day, std::string mon, std::string yr, std::string wrk,
+void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
              std::string time, std::string frq, std::string mod, std::string rpt) {
   if (cfg.fixmod.b) mod = cfg.fixmod.s;
   if (cfg.fixrpt.b) rpt = cfg.fixrpt.s;

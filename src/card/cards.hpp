@@ -12,7 +12,7 @@ extern long crdCntTot;     // cards written in the run
 
 // The card of a recognised QSO line.
 void printCard(std::string_view line);
-void makeQSL(std::string day, std::string mon, std::string yr, std::string wrk,
+void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
              std::string time, std::string frq, std::string mod, std::string rpt);
 void makeEmptyQSL();
 void QSO_hd(std::string& rec);

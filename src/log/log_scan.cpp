@@ -33,11 +33,10 @@ static std::string fieldText(std::string_view line, const tlpos& q) {
 bool isCallStr(std::string_view line, const tlpos& q) {
   std::string s = fieldText(line, q);
   if (q.hd_t == 'A') truncAtSpace(s);
-  const int digits = numIntStr(s);
-  const int letters = numCharStr(s);
-  const int stops = numDotStr(s);
-  return digits >= 1 && letters >= 2 &&
-         static_cast<std::size_t>(digits + letters + stops) == s.size();
+  const auto digits = static_cast<std::size_t>(numIntStr(s));
+  const auto letters = static_cast<std::size_t>(numCharStr(s));
+  const auto stops = static_cast<std::size_t>(numDotStr(s));
+  return digits >= 1 && letters >= 2 && digits + letters + stops == s.size();
 }
 
 // The field cut at its first blank when it holds digits only (the empty text

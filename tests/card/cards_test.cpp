@@ -222,10 +222,11 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 4 cards generated.\n");
   const auto lines = test::splitLines(test::readFile(dir.file("BLANK.PS")));
   ASSERT_GE(lines.size(), 4u);
-  for (int k = 1; k <= 4; ++k)
+  for (int k = 1; k <= 4; ++k) {
     EXPECT_EQ(lines[lines.size() - 5 + static_cast<std::size_t>(k)],
               "posCard" + std::to_string(k) + " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) " +
                   (k == 4 ? "print1card" : "printcard"));
+  }
   EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
 
   // A second document of the run begins on a fresh sheet with its own count,
