@@ -187,17 +187,20 @@ TEST(LogScan, MissingLogIsAnEmptyLog) {
   EXPECT_EQ(scan("").status, 0);
 }
 
-TEST(LogScan, UnreadableLogIsReportedAndFailsTheRun) {
+TEST(LogScan, LogThatIsADirectoryIsReportedAndFailsTheRun) {
   test::TempDir dir;
-  ScanResult r = scan(dir.path);
+  const ScanResult r = scan(dir.path);
   EXPECT_TRUE(r.records.empty());
   EXPECT_EQ(r.out, "\nCannot read log file " + dir.path + ": it is a directory\n");
   EXPECT_EQ(r.status, 1);
+}
 
+TEST(LogScan, UnreadableLogIsReportedAndFailsTheRun) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  test::TempDir dir;
   test::writeFile(dir.file("LOCKED.LOG"), qso + "\n");
   chmod(dir.file("LOCKED.LOG").c_str(), 0);
-  r = scan(dir.file("LOCKED.LOG"));
+  const ScanResult r = scan(dir.file("LOCKED.LOG"));
   EXPECT_TRUE(r.records.empty());
   EXPECT_NE(r.out.find("Cannot read log file " + dir.file("LOCKED.LOG") + ": "), std::string::npos);
   EXPECT_EQ(r.status, 1);
