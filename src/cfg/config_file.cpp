@@ -20,7 +20,8 @@
 
 namespace morvak {
 
-std::string defCfgFile = "morvak.cfg";
+// A short literal fits the string's inline buffer: this construction cannot throw.
+std::string defCfgFile = "morvak.cfg";  // NOLINT(cert-err58-cpp)
 std::FILE* cfgFile = nullptr;
 
 namespace {

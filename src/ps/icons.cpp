@@ -23,7 +23,8 @@
 
 namespace morvak {
 
-std::string iconFile = "MORVAK.ICS";
+// A short literal fits the string's inline buffer: this construction cannot throw.
+std::string iconFile = "MORVAK.ICS";  // NOLINT(cert-err58-cpp)
 
 // The longest file name or number an entry may hold.
 static constexpr std::size_t maxIconColumn = 24;
@@ -197,6 +198,8 @@ void printIcons() {
         scaleText(scale) + " dup scale ");
     epsEndedLine = true;
     readEps(name);
+    // readEps clears the flag when the copied contents did not end with a line end.
+    // cppcheck-suppress knownConditionTrueFalse
     if (!epsEndedLine) oPS("");
     oPS("EndEPSF");
   }
