@@ -1,0 +1,35 @@
+// The configuration file: any bytes as morvak.cfg, read after the defaults.
+// What was read must obey every element's rule, and the configuration
+// written back and read again into fresh defaults must be the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "cfg/config_file.hpp"
+#include "cfg/defaults.hpp"
+#include "fuzz_support.hpp"
+#include "log/line_reader.hpp"
+#include "main/build_info.hpp"
+
+using namespace morvak;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::privateDir();
+  fuzz::silenceStdout();
+  fillBuildInfo();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::inPrivateDir("morvak.cfg");
+  fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  cfg_setDef();
+  defCfgFile = path;
+  fileEnd = false;
+  confFile();
+  fuzz::check(cfgFile == nullptr, "the configuration file is still open after reading");
+  fuzz::checkConfigRules();
+  fuzz::checkRoundTrip(path);
+  fuzz::checkConfigRules();
+  return 0;
+}

@@ -1,0 +1,231 @@
+// The icons: the input is split at "#EPS#" into the icon definition file
+// and one or two EPS files. The first byte says which EPS files carry a DOS
+// binary header; its offset and length come from the input too. Every
+// entry of the definition file must become one bracket
+//   BeginEPSF <x> <y> translate <scale> dup scale
+//   <the PostScript section of the file it names>
+//   EndEPSF
+// with the EndEPSF at the start of a line and nothing of an EPS file
+// outside a bracket.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "fuzz_support.hpp"
+#include "log/line_reader.hpp"
+#include "main/build_info.hpp"
+#include "ps/icons.hpp"
+#include "ps/ps_file.hpp"
+#include "util/strings.hpp"
+
+using namespace morvak;
+
+namespace {
+
+constexpr std::string_view separator = "#EPS#";
+
+// The next part of the input, up to the separator or the end.
+std::string_view nextPart(std::string_view& rest) {
+  if (rest.empty()) return {};
+  const void* at = memmem(rest.data(), rest.size(), separator.data(), separator.size());
+  if (at == nullptr) {
+    const std::string_view part = rest;
+    rest = {};
+    return part;
+  }
+  const auto n = static_cast<std::size_t>(static_cast<const char*>(at) - rest.data());
+  const std::string_view part = rest.substr(0, n);
+  rest.remove_prefix(n + separator.size());
+  return part;
+}
+
+void putLittleEndian32(std::string& s, uint32_t v) {
+  for (int k = 0; k < 4; ++k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// An EPS file from a part of the input; with a DOS header the first byte of
+// the part chooses between an offset and length that fit the file (from
+// the next two bytes) and any eight bytes as they stand.
+std::string epsFile(std::string_view part, bool dos) {
+  if (!dos) return std::string(part);
+  std::string file = "\xC5\xD0\xD3\xC6";
+  const uint8_t mode = part.empty() ? 0 : static_cast<uint8_t>(part[0]);
+  if (!part.empty()) part.remove_prefix(1);
+  if ((mode & 0x80) != 0 && part.size() >= 8) {
+    file += part;  // offset and length as the input has them
+    return file;
+  }
+  const uint8_t a = part.empty() ? 0 : static_cast<uint8_t>(part[0]);
+  const uint8_t b = part.size() < 2 ? 0 : static_cast<uint8_t>(part[1]);
+  const std::string_view body = part.substr(std::min<std::size_t>(2, part.size()));
+  const uint32_t offset = 12 + a % (body.size() + 1);
+  const uint32_t length = b % (body.size() - (offset - 12) + 1);
+  putLittleEndian32(file, offset);
+  putLittleEndian32(file, length);
+  file += body;
+  return file;
+}
+
+// No text of the input may look like the bracket words, so that the
+// brackets can be told apart from what they hold; a name stays inside the
+// private directory.
+void tame(std::string& s, bool isName) {
+  for (std::size_t at = s.find("EPSF"); at != std::string::npos; at = s.find("EPSF", at))
+    s[at] = 'e';
+  if (isName)
+    for (char& c : s)
+      if (c == '/') c = '_';
+}
+
+// What a bracket must hold for the file of an entry: the PostScript section
+// with CR LF and a lone CR as line ends, ending a line.
+std::string expectedContent(const std::string& name) {
+  if (name == cfg.dest.s || name == cfg.logFileName.s) return "";
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  const std::string bytes = fuzz::readBytes(name);
+  std::string_view section = bytes;
+  if (bytes.size() >= 4 && bytes.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) {
+    if (bytes.size() < 12) return "";
+    const auto le = [&](std::size_t k) {
+      uint32_t v = 0;
+      for (int j = 3; j >= 0; --j) v = v << 8 | static_cast<uint8_t>(bytes[k + j]);
+      return static_cast<uint64_t>(v);
+    };
+    const uint64_t offset = le(4);
+    const uint64_t length = le(8);
+    if (offset > bytes.size() || length > bytes.size() - offset) return "";
+    section = section.substr(offset, length);
+  }
+  std::string out;
+  for (std::size_t k = 0; k < section.size(); ++k) {
+    if (section[k] == '\r') {
+      out += '\n';
+      if (k + 1 < section.size() && section[k + 1] == '\n') ++k;
+    } else {
+      out += section[k];
+    }
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
+bool isFixedPoint(std::string_view s) {
+  std::size_t k = 0;
+  if (k < s.size() && s[k] == '-') ++k;
+  const std::size_t digitsStart = k;
+  while (k < s.size() && isdigitChar(s[k])) ++k;
+  if (k == digitsStart) return false;
+  if (k == s.size()) return true;
+  if (s[k] != '.') return false;
+  const std::size_t fraction = ++k;
+  while (k < s.size() && isdigitChar(s[k])) ++k;
+  return k > fraction && k == s.size();
+}
+
+// The entries name their files relative to the current directory: the
+// private one while the icons are written, the fuzzer's own again before it
+// stores an input.
+struct InPrivateDir {
+  int home = open(".", O_RDONLY | O_DIRECTORY);
+  InPrivateDir() {
+    if (home < 0 || chdir(fuzz::privateDir().c_str()) != 0) fuzz::fail("cannot enter the private directory");
+  }
+  ~InPrivateDir() {
+    if (fchdir(home) != 0) std::abort();
+    close(home);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::privateDir();
+  fuzz::silenceStdout();
+  fillBuildInfo();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const uint8_t flags = rest.empty() ? 0 : static_cast<uint8_t>(rest[0]);
+  if (!rest.empty()) rest.remove_prefix(1);
+  std::string ics(nextPart(rest));
+  std::string a = epsFile(nextPart(rest), (flags & 1) != 0);
+  std::string b = epsFile(nextPart(rest), (flags & 2) != 0);
+  tame(ics, true);
+  tame(a, false);
+  tame(b, false);
+
+  const InPrivateDir inside;
+  cfg_setDef();
+  loadCfg(cfg.icons, "1");
+  loadCfg(cfg.dest, "OUT.PS");
+  loadCfg(cfg.logFileName, "LOG.TXT");
+  iconFile = "MORVAK.ICS";
+  fuzz::writeBytes(fuzz::inPrivateDir(iconFile), ics);
+  fuzz::writeBytes(fuzz::inPrivateDir("a.eps"), a);
+  unlink(fuzz::inPrivateDir("b.eps").c_str());
+  if ((flags & 4) != 0) fuzz::writeBytes(fuzz::inPrivateDir("b.eps"), b);
+
+  fuzz::MemoryDocument doc;
+  fuzz::openMemoryDocument(doc);
+  fileEnd = false;
+  printIcons();
+  fuzz::check(!fileEnd, "the icon search changed the line reader's end flag");
+  fuzz::check(PS_close(), "the document in memory could not be written");
+  const std::string out = fuzz::takeDocument(doc);
+
+  std::string_view left = out;
+  std::string name;
+  int16_t x = 0, y = 0;
+  float scale = 0.0f;
+  int n = 1;
+  for (; !nextIconFile(name, x, y, scale, n); ++n) {
+    const std::string what = "entry " + std::to_string(n) + " (" + name + ") in: " + out;
+    const std::string head =
+        "BeginEPSF " + std::to_string(x) + " " + std::to_string(y) + " translate ";
+    fuzz::check(left.substr(0, head.size()) == head, "an entry's bracket does not begin right",
+                what);
+    left.remove_prefix(head.size());
+    const auto lineEnd = left.find('\n');
+    fuzz::check(lineEnd != std::string_view::npos, "a BeginEPSF line does not end", what);
+    std::string_view scaleLine = left.substr(0, lineEnd);
+    constexpr std::string_view tail = " dup scale ";
+    fuzz::check(scaleLine.size() > tail.size() &&
+                    scaleLine.substr(scaleLine.size() - tail.size()) == tail,
+                "a BeginEPSF line does not end in dup scale", what);
+    const std::string scaleText(scaleLine.substr(0, scaleLine.size() - tail.size()));
+    fuzz::check(isFixedPoint(scaleText), "an icon scale that is not a plain number", what);
+    fuzz::check(static_cast<float>(std::strtod(scaleText.c_str(), nullptr)) == scale,
+                "an icon scale written as another number", what);
+    left.remove_prefix(lineEnd + 1);
+    const std::string expected = expectedContent(name);
+    fuzz::check(left.substr(0, expected.size()) == expected,
+                "a bracket does not hold the PostScript of its file", what);
+    left.remove_prefix(expected.size());
+    constexpr std::string_view end = "EndEPSF\n";
+    fuzz::check(left.substr(0, end.size()) == end,
+                "a bracket does not end in EndEPSF at the start of a line", what);
+    left.remove_prefix(end.size());
+  }
+  fuzz::check(left.empty(), "text outside the brackets of the entries", out);
+
+  // The same, counted line by line: as many BeginEPSF as EndEPSF lines.
+  int begins = 0, ends = 0;
+  for (const std::string& line : fuzz::lines(out)) {
+    if (line.rfind("BeginEPSF ", 0) == 0) ++begins;
+    if (line == "EndEPSF") ++ends;
+  }
+  fuzz::check(begins == n - 1 && ends == n - 1, "BeginEPSF and EndEPSF lines do not pair", out);
+  return 0;
+}

@@ -1,0 +1,105 @@
+// The log scan with the card records it makes. The first byte chooses the
+// cards per sheet, the log program (or positions of its own, from the
+// bytes that follow) and the fixed mode and report; the rest is the log.
+//
+// Every output line must be one card record of eight well-formed strings,
+// numbered on its sheet, print1card exactly on the last card of a sheet,
+// the last sheet full, and the count printed at the end the number of
+// records written.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "card/cards.hpp"
+#include "cfg/config.hpp"
+#include "cfg/defaults.hpp"
+#include "fuzz_support.hpp"
+#include "log/line_reader.hpp"
+#include "log/log_scan.hpp"
+#include "log/positions.hpp"
+#include "main/build_info.hpp"
+#include "ps/ps_file.hpp"
+
+using namespace morvak;
+
+namespace {
+
+// Takes one byte from the front of the input, 0 when there is none.
+uint8_t takeByte(const uint8_t*& data, std::size_t& size) {
+  if (size == 0) return 0;
+  --size;
+  return *data++;
+}
+
+// A position of any kind within 0 to 80 from two bytes.
+std::string positionText(uint8_t a, uint8_t b) {
+  static constexpr char kinds[] = {'A', 'G', 'E', 'A'};
+  const int hd = a % 81;
+  const int tl = hd + (b & 0x3F) % (81 - hd);
+  std::string s;
+  s += kinds[a >> 6];
+  formatIntStr(static_cast<int16_t>(hd), 2, s);
+  s += kinds[b >> 6];
+  formatIntStr(static_cast<int16_t>(tl), 2, s);
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::privateDir();
+  fuzz::captureStdout();
+  fillBuildInfo();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  cfg_setDef();
+  const uint8_t setup = takeByte(data, size);
+  const int cardsPerSheet = (setup & 0x03) + 1;
+  loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
+  static constexpr const char* programs[] = {"LOG-EQF", "CT", "K1EA"};
+  const int program = (setup >> 2) & 0x03;
+  if (program < 3) {
+    setQslPos(programs[program]);
+  } else {
+    tlpos* fields[] = {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr,
+                       &c_qp.min, &c_qp.frq, &c_qp.mod, &c_qp.rpt};
+    for (tlpos* p : fields) {
+      const uint8_t a = takeByte(data, size);
+      const uint8_t b = takeByte(data, size);
+      std::string text = positionText(a, b);
+      fuzz::check(getQPosElement(text, *p), "a well-formed position was refused", text);
+    }
+  }
+  if ((setup & 0x10) != 0) selectCfg(cfg.fixmod, "CW()");
+  if ((setup & 0x20) != 0) selectCfg(cfg.fixrpt, "5\\9");
+  if ((setup & 0x40) != 0) loadCfg(cfg.century, "20");
+
+  const std::string logName = fuzz::inPrivateDir("LOG.TXT");
+  fuzz::writeBytes(logName, std::string_view(reinterpret_cast<const char*>(data), size));
+  loadCfg(cfg.logFileName, logName);
+  loadCfg(cfg.dest, fuzz::inPrivateDir("OUT.PS"));
+
+  fuzz::MemoryDocument doc;
+  fuzz::openMemoryDocument(doc);
+  crdNo = 0;
+  crdCntTot = 0;
+  fuzz::startCapture();
+  other_readLog();
+  fuzz::check(genLogFile == nullptr, "the log is still open after the scan");
+  fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
+  const std::string printed = fuzz::captured();
+  const std::string document = fuzz::takeDocument(doc);
+
+  const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
+  const std::string countLine = "\nFinished, " + std::to_string(cards) + " cards generated.\n";
+  fuzz::check(printed.size() >= countLine.size() &&
+                  printed.compare(printed.size() - countLine.size(), countLine.size(),
+                                  countLine) == 0,
+              "the card count line does not match the cards written", printed);
+  fuzz::check(crdCntTot == cards, "the card count is not the number of cards written");
+  // The last-card texts the scan remembers must still obey their rules.
+  fuzz::checkConfigRules();
+  return 0;
+}

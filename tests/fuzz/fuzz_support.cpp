@@ -1,0 +1,403 @@
+#include "fuzz_support.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "cfg/config_file.hpp"
+#include "cfg/defaults.hpp"
+#include "log/line_reader.hpp"
+#include "ps/ps_file.hpp"
+#include "util/strings.hpp"
+
+namespace morvak::fuzz {
+
+void fail(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "\n*** broken property: %.*s\n", static_cast<int>(what.size()),
+               what.data());
+  if (!detail.empty()) std::fprintf(stderr, "*** in: %s\n", printable(detail).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- files
+
+namespace {
+
+std::string makePrivateDir() {
+  // A directory in memory where there is one: the configuration writer
+  // syncs every file it writes, which costs a disk dearly.
+  const char* base = std::getenv("TMPDIR");
+  std::string root = base != nullptr && *base != '\0' ? base : "/tmp";
+  if (base == nullptr && access("/dev/shm", W_OK) == 0) root = "/dev/shm";
+  std::string pattern = root + "/morvak-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) fail("cannot make a private directory", pattern);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(privateDir(), ignored);
+  });
+  return pattern;
+}
+
+}  // namespace
+
+const std::string& privateDir() {
+  // Never destroyed: the exit handler that removes the directory needs it.
+  static const std::string* dir = new std::string(makePrivateDir());
+  return *dir;
+}
+
+std::string inPrivateDir(std::string_view name) { return privateDir() + "/" + std::string(name); }
+
+void writeBytes(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) fail("cannot create a file", path);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    fail("cannot write a file", path);
+  if (std::fclose(f) != 0) fail("cannot close a file", path);
+}
+
+std::string readBytes(const std::string& path) {
+  std::string out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return out;
+  char buf[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, got);
+  std::fclose(f);
+  return out;
+}
+
+// ---------------------------------------------------------------- standard output
+
+void silenceStdout() {
+  std::fflush(stdout);
+  const int fd = open("/dev/null", O_WRONLY);
+  if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) fail("cannot silence standard output");
+  close(fd);
+}
+
+static std::string capturePath() { return inPrivateDir("stdout.txt"); }
+
+void captureStdout() {
+  std::fflush(stdout);
+  const int fd = open(capturePath().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) fail("cannot capture standard output");
+  close(fd);
+}
+
+void startCapture() {
+  std::fflush(stdout);
+  if (ftruncate(STDOUT_FILENO, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0)
+    fail("cannot empty the captured output");
+}
+
+std::string captured() {
+  std::fflush(stdout);
+  return readBytes(capturePath());
+}
+
+// ---------------------------------------------------------------- documents
+
+void openMemoryDocument(MemoryDocument& doc) {
+  doc = MemoryDocument{};
+  p_psFile = open_memstream(&doc.data, &doc.size);
+  if (p_psFile == nullptr) fail("cannot open a memory stream");
+}
+
+std::string takeDocument(MemoryDocument& doc) {
+  check(p_psFile == nullptr, "the document is still open after it was closed");
+  std::string text(doc.data != nullptr ? doc.data : "", doc.size);
+  std::free(doc.data);
+  doc = MemoryDocument{};
+  return text;
+}
+
+std::vector<std::string> lines(std::string_view text) {
+  std::vector<std::string> out;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    out.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- card records
+
+namespace {
+
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
+// A string literal at the start of `rest`: "(", characters, ")". Inside, a
+// backslash only escapes "\", "(", ")" or stands before three octal digits,
+// a parenthesis never stands alone, and no control byte stands raw.
+// Returns the text it denotes and moves `rest` past the literal.
+std::string takeLiteral(std::string_view& rest, std::string_view line) {
+  check(!rest.empty() && rest.front() == '(', "a card field does not open with '('", line);
+  std::string text;
+  std::size_t k = 1;
+  for (;;) {
+    check(k < rest.size(), "a card field is not closed", line);
+    const char c = rest[k];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == ')') break;
+    check(c != '(', "an unescaped '(' inside a card field", line);
+    check(u >= 32 && u != 127, "a raw control byte inside a card field", line);
+    if (c == '\\') {
+      check(k + 1 < rest.size(), "a backslash ends a card record", line);
+      const char e = rest[k + 1];
+      if (e == '\\' || e == '(' || e == ')') {
+        text += e;
+        k += 2;
+        continue;
+      }
+      check(k + 3 < rest.size() && e >= '0' && e <= '3' && isOctal(rest[k + 2]) &&
+                isOctal(rest[k + 3]),
+            "a backslash that escapes nothing inside a card field", line);
+      text += static_cast<char>((e - '0') * 64 + (rest[k + 2] - '0') * 8 + (rest[k + 3] - '0'));
+      k += 4;
+      continue;
+    }
+    text += c;
+    ++k;
+  }
+  rest.remove_prefix(k + 1);
+  return text;
+}
+
+}  // namespace
+
+CardRecord parseCardRecord(std::string_view line, int cardsPerSheet) {
+  CardRecord r;
+  std::string_view rest = line;
+  constexpr std::string_view head = "posCard";
+  check(rest.substr(0, head.size()) == head, "a card record does not begin with posCard", line);
+  rest.remove_prefix(head.size());
+  check(!rest.empty() && rest.front() >= '1' && rest.front() <= '4',
+        "a card number is not one digit of 1 to 4", line);
+  r.number = rest.front() - '0';
+  rest.remove_prefix(1);
+  check(r.number <= cardsPerSheet, "a card number beyond the cards per sheet", line);
+  for (int k = 0; k < 8; ++k) {
+    check(!rest.empty() && rest.front() == ' ', "a card field is not preceded by a blank", line);
+    rest.remove_prefix(1);
+    r.fields.push_back(takeLiteral(rest, line));
+  }
+  if (rest == " printcard") {
+    r.lastOnSheet = false;
+  } else if (rest == " print1card") {
+    r.lastOnSheet = true;
+  } else {
+    fail("a card record does not end in printcard or print1card", line);
+  }
+  check(r.lastOnSheet == (r.number == cardsPerSheet),
+        "print1card is not given exactly to the last card of the sheet", line);
+  // Station, report, mode, time, day and month hold at most 29 characters,
+  // the frequency and the year at most 9.
+  for (std::size_t k = 0; k < r.fields.size(); ++k) {
+    const std::size_t limit = k == 3 || k == 7 ? 9 : 29;
+    check(r.fields[k].size() <= limit, "a card field longer than its size", line);
+  }
+  return r;
+}
+
+long checkCardDocument(std::string_view document, int cardsPerSheet) {
+  check(document.empty() || document.back() == '\n', "the card records do not end a line",
+        document.substr(document.size() > 200 ? document.size() - 200 : 0));
+  long count = 0;
+  int expected = 1;
+  for (const std::string& line : lines(document)) {
+    const CardRecord r = parseCardRecord(line, cardsPerSheet);
+    check(r.number == expected, "cards are not numbered 1, 2, ... on their sheet", line);
+    expected = r.number == cardsPerSheet ? 1 : expected + 1;
+    ++count;
+  }
+  check(expected == 1, "the last sheet is not filled with cards");
+  return count;
+}
+
+// ---------------------------------------------------------------- configuration
+
+namespace {
+
+struct ElementName {
+  cfgElType cfgType::*element;
+  const char* name;
+  bool onOff;
+};
+
+constexpr ElementName elementNames[] = {
+    {&cfgType::logFileName, "logFileName", false}, {&cfgType::mySig, "mySig", false},
+    {&cfgType::myName, "myName", false},           {&cfgType::myQTH, "myQTH", false},
+    {&cfgType::myRig, "myRig", true},              {&cfgType::pQTH, "pQTH", true},
+    {&cfgType::banner, "banner", true},            {&cfgType::myMail, "myMail", true},
+    {&cfgType::myBBS, "myBBS", true},              {&cfgType::logo, "logo", true},
+    {&cfgType::lshade, "lshade", true},            {&cfgType::cardsPerSheet, "cardsPerSheet", false},
+    {&cfgType::x_offset, "x_offset", false},       {&cfgType::myAddress, "myAddress", false},
+    {&cfgType::logProg, "logProg", false},         {&cfgType::century, "century", false},
+    {&cfgType::corners, "corners", false},         {&cfgType::frame, "frame", false},
+    {&cfgType::dest, "dest", false},               {&cfgType::last_yr, "last_yr", false},
+    {&cfgType::last_mon, "last_mon", false},       {&cfgType::last_day, "last_day", false},
+    {&cfgType::last_time, "last_time", false},     {&cfgType::dupl, "dupl", false},
+    {&cfgType::bandFrq, "bandFrq", false},         {&cfgType::greeting, "greeting", false},
+    {&cfgType::expert, "expert", false},           {&cfgType::y_offset, "y_offset", false},
+    {&cfgType::title, "title", false},             {&cfgType::xchar, "xchar", false},
+    {&cfgType::edge, "edge", false},               {&cfgType::country, "country", false},
+    {&cfgType::modlbl, "modlbl", false},           {&cfgType::fixmod, "fixmod", true},
+    {&cfgType::ptitle, "ptitle", false},           {&cfgType::fixrpt, "fixrpt", true},
+    {&cfgType::margin, "margin", false},           {&cfgType::icons, "icons", false},
+    {&cfgType::oscall, "oscall", true},
+};
+static_assert(std::size(elementNames) == 39);
+
+struct PositionName {
+  tlpos tlogtbl::*position;
+  const char* name;
+};
+
+constexpr PositionName positionNames[] = {
+    {&tlogtbl::wrk, "wrk"}, {&tlogtbl::yr, "yr"},   {&tlogtbl::mon, "mon"},
+    {&tlogtbl::day, "day"}, {&tlogtbl::hr, "hr"},   {&tlogtbl::min, "min"},
+    {&tlogtbl::frq, "frq"}, {&tlogtbl::mod, "mod"}, {&tlogtbl::rpt, "rpt"},
+};
+
+// The rules of the elements as the defaults set them.
+const std::vector<cfgElType>& defaultRules() {
+  static const std::vector<cfgElType> rules = [] {
+    const cfgType saved = cfg;
+    const tlogtbl savedPos = c_qp;
+    cfg_setDef();
+    std::vector<cfgElType> r;
+    for (const ElementName& e : elementNames) r.push_back(cfg.*e.element);
+    cfg = saved;
+    c_qp = savedPos;
+    return r;
+  }();
+  return rules;
+}
+
+std::string elementText(const ElementName& e, const cfgElType& el) {
+  return std::string(e.name) + " = \"" + el.s + "\"";
+}
+
+bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+ConfigSnapshot snapshot() {
+  ConfigSnapshot s;
+  for (const ElementName& e : elementNames) s.elements.push_back(cfg.*e.element);
+  s.positions = c_qp;
+  return s;
+}
+
+void checkSameConfig(const ConfigSnapshot& written, const ConfigSnapshot& read) {
+  for (std::size_t k = 0; k < std::size(elementNames); ++k) {
+    const cfgElType& a = written.elements[k];
+    const cfgElType& b = read.elements[k];
+    const std::string what = elementText(elementNames[k], a) + " read back as \"" + b.s + "\"";
+    check(a.s == b.s, "an element's text changed in the configuration file", what);
+    check(a.i == b.i, "an element's number changed in the configuration file", what);
+    check(sameFloat(a.f, b.f), "an element's real changed in the configuration file", what);
+    check(a.b == b.b, "an element's flag changed in the configuration file", what);
+  }
+  for (const PositionName& p : positionNames) {
+    const tlpos& a = written.positions.*p.position;
+    const tlpos& b = read.positions.*p.position;
+    std::string ta, tb;
+    write_qslPos(ta, a);
+    write_qslPos(tb, b);
+    check(a.hd_t == b.hd_t && a.tl_t == b.tl_t && a.hd == b.hd && a.tl == b.tl,
+          "a position changed in the configuration file",
+          std::string(p.name) + " " + ta + " read back as " + tb);
+  }
+}
+
+void checkPosition(const tlpos& p, std::string_view name) {
+  std::string text;
+  write_qslPos(text, p);
+  const std::string what = std::string(name) + " " + text;
+  check(0 <= p.hd && p.hd <= p.tl && p.tl <= 80, "a position outside 0 <= hd <= tl <= 80", what);
+  for (char k : {p.hd_t, p.tl_t})
+    check(k == 'A' || k == 'G' || k == 'E', "a position of an unknown kind", what);
+}
+
+void checkConfigRules() {
+  const std::vector<cfgElType>& rules = defaultRules();
+  for (std::size_t k = 0; k < std::size(elementNames); ++k) {
+    const ElementName& e = elementNames[k];
+    const cfgElType& el = cfg.*e.element;
+    const std::string what = elementText(e, el);
+    check(el.type == rules[k].type && el.min == rules[k].min && el.max == rules[k].max,
+          "an element's rule changed", what);
+    check(el.s.size() <= 159, "an element text longer than 159 characters", what);
+    check(el.s.find_first_of("\n\r\x1a") == std::string::npos && el.s.find('\0') == std::string::npos,
+          "an element text holds a line end, Ctrl-Z or NUL", what);
+    switch (el.type) {
+      case 'c':
+        check(static_cast<long>(el.s.size()) >= el.min && static_cast<long>(el.s.size()) <= el.max,
+              "a text element outside its length bounds", what);
+        break;
+      case 'i':
+        // The empty text and "-" are integer texts of the value 0.
+        check(isint(el.s), "an integer element that is no integer", what);
+        check(el.min <= el.i && el.i <= el.max, "an integer element outside its bounds", what);
+        check(decimalValue(el.s) == el.i, "an integer element whose number is not its text", what);
+        break;
+      case 'f': {
+        std::string head, tail;
+        hdtostr(head, el.s, '.');
+        tailtostr(tail, el.s, '.');
+        check(isint(head) && isint(tail), "a real element that is no real", what);
+        const long n = decimalValue(head);
+        check(el.min <= n && n <= el.max, "a real element outside its bounds", what);
+        check(sameFloat(el.f, static_cast<float>(std::strtod(el.s.c_str(), nullptr))),
+              "a real element whose number is not its text", what);
+        break;
+      }
+      case 'b':
+        check(el.s == "0" || el.s == "1", "a flag element that is neither 0 nor 1", what);
+        check(el.b == (el.s == "1"), "a flag element whose flag is not its text", what);
+        break;
+      default:
+        fail("an element of an unknown type", what);
+    }
+    if (e.onOff) check(el.b == (el.s != "0"), "an on/off element whose flag is not its text", what);
+  }
+  check(cfg.cardsPerSheet.i >= 1 && cfg.cardsPerSheet.i <= 4, "cards per sheet outside 1 to 4",
+        cfg.cardsPerSheet.s);
+  for (const PositionName& p : positionNames) checkPosition(c_qp.*p.position, p.name);
+}
+
+void checkRoundTrip(const std::string& path) {
+  defCfgFile = path;
+  check(writeCfgFile(), "the configuration file could not be written", path);
+  const ConfigSnapshot written = snapshot();
+  cfg_setDef();
+  fileEnd = false;
+  check(confFile(), "the written configuration file was not read back whole", readBytes(path));
+  checkSameConfig(written, snapshot());
+}
+
+}  // namespace morvak::fuzz

@@ -1,0 +1,84 @@
+// Shared parts of the fuzz targets: a private working directory, the
+// standard output kept away from the fuzzer's own, and the checks of the
+// properties that must hold whatever the input was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cfg/config.hpp"
+#include "log/positions.hpp"
+
+namespace morvak::fuzz {
+
+// Reports a broken property with the text it concerns and aborts, so that
+// the fuzzer keeps the input that led there.
+[[noreturn]] void fail(std::string_view what, std::string_view detail = {});
+inline void check(bool ok, std::string_view what, std::string_view detail = {}) {
+  if (!ok) fail(what, detail);
+}
+
+// The text with its control and non-ASCII bytes as \xNN, for messages.
+std::string printable(std::string_view text);
+
+// A directory of this process alone, made on first use and removed at exit.
+const std::string& privateDir();
+std::string inPrivateDir(std::string_view name);
+
+void writeBytes(const std::string& path, std::string_view bytes);
+std::string readBytes(const std::string& path);
+
+// Standard output to /dev/null for the rest of the process.
+void silenceStdout();
+// Standard output into a file of the private directory: startCapture empties
+// it, captured returns what was printed since.
+void captureStdout();
+void startCapture();
+std::string captured();
+
+// A document in memory: p_psFile writes into it until PS_close.
+struct MemoryDocument {
+  char* data = nullptr;
+  std::size_t size = 0;
+};
+void openMemoryDocument(MemoryDocument& doc);
+// The text of a document that PS_close has closed; frees the buffer.
+std::string takeDocument(MemoryDocument& doc);
+
+// The lines of a text, without their line ends; a last line without an end
+// counts as well.
+std::vector<std::string> lines(std::string_view text);
+
+// One card record: "posCard<n> " and eight string literals, then
+// " printcard", or " print1card" on the last card of a sheet. The fields
+// come back without their escapes.
+struct CardRecord {
+  int number = 0;
+  bool lastOnSheet = false;
+  std::vector<std::string> fields;
+};
+// Parses a record, checking every part of it; fails the run on any fault.
+CardRecord parseCardRecord(std::string_view line, int cardsPerSheet);
+// Checks a whole run of card records: each line a record, numbered 1, 2, ...
+// on every sheet, ending with a full sheet. Returns the number of cards.
+long checkCardDocument(std::string_view document, int cardsPerSheet);
+
+// Every element and position of the configuration as it stands.
+struct ConfigSnapshot {
+  std::vector<cfgElType> elements;
+  tlogtbl positions;
+};
+ConfigSnapshot snapshot();
+void checkSameConfig(const ConfigSnapshot& written, const ConfigSnapshot& read);
+// Every element within its own rule (the rule itself unchanged from the
+// defaults), on/off flags matching their texts, positions within the line.
+void checkConfigRules();
+void checkPosition(const tlpos& p, std::string_view name);
+// Writes the configuration to `path` with writeCfgFile and reads it back
+// into a fresh default configuration: both must be the same.
+void checkRoundTrip(const std::string& path);
+
+}  // namespace morvak::fuzz
