@@ -197,7 +197,9 @@ void printIcons() {
     oPS("BeginEPSF " + std::to_string(x) + " " + std::to_string(y) + " translate " +
         scaleText(scale) + " dup scale ");
     epsEndedLine = true;
-    readEps(name);
+    // A scale of 0 draws nothing, and the image is not copied: text shown
+    // under a matrix of scale 0 is an error in the interpreter.
+    if (scale != 0.0f) readEps(name);
     // readEps clears the flag when the copied contents did not end with a line end.
     // cppcheck-suppress knownConditionTrueFalse
     if (!epsEndedLine) oPS("");
