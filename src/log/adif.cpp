@@ -1,0 +1,363 @@
+#include "log/adif.hpp"
+
+#include <cstring>
+
+namespace morvak {
+
+namespace {
+
+// A tag longer than this is not a tag but text that happens to hold a "<".
+constexpr std::size_t maxTagText = 255;
+// Lengths beyond this are all the same: more than any file holds.
+constexpr unsigned long long maxLength = 1ULL << 60;
+
+bool isSpaceByte(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isSpaceByte(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpaceByte(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (!isDigitByte(c)) return false;
+  return true;
+}
+
+bool sameNameAs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    char c = name[k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[k]) return false;
+  }
+  return true;
+}
+
+// The characters a field name may hold: printable ASCII but for the
+// separators of the format.
+bool isNameByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u > 0x20 && u < 0x7F && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' &&
+         c != '}';
+}
+
+enum class TagKind {
+  text,       // not a tag: a "<" in running text
+  eoh,        // end of the header
+  eor,        // end of a record
+  field,      // a field with `length` bytes of data
+  bare,       // a name without a length: a tag without data
+  malformed,  // a field name with a length that is no number
+};
+
+struct Tag {
+  TagKind kind = TagKind::text;
+  std::string_view name;
+  unsigned long long length = 0;
+};
+
+// The text between "<" and ">": NAME, NAME:LENGTH or NAME:LENGTH:TYPE.
+Tag parseTag(std::string_view t) {
+  Tag tag;
+  const std::size_t colon = t.find(':');
+  tag.name = trimmed(t.substr(0, colon));
+  if (tag.name.empty()) return tag;
+  for (char c : tag.name)
+    if (!isNameByte(c)) return tag;
+  if (sameNameAs(tag.name, "EOH")) {
+    tag.kind = TagKind::eoh;
+    return tag;
+  }
+  if (sameNameAs(tag.name, "EOR")) {
+    tag.kind = TagKind::eor;
+    return tag;
+  }
+  if (colon == std::string_view::npos) {
+    tag.kind = TagKind::bare;
+    return tag;
+  }
+  const std::string_view rest = t.substr(colon + 1);
+  const std::string_view len = trimmed(rest.substr(0, rest.find(':')));
+  if (len.empty() || !allDigits(len)) {
+    tag.kind = TagKind::malformed;
+    return tag;
+  }
+  unsigned long long n = 0;
+  for (char c : len) {
+    n = n * 10 + static_cast<unsigned long long>(c - '0');
+    if (n > maxLength) n = maxLength;
+  }
+  tag.kind = TagKind::field;
+  tag.length = n;
+  return tag;
+}
+
+std::string_view withoutBom(std::string_view s) {
+  if (s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+  return s;
+}
+
+// ---- the reader ----------------------------------------------------------
+
+// The fields of one record that a card needs; every other field is skipped.
+struct Record {
+  std::string call, rst, mode, submode, freq, band, date, time;
+  bool damaged = false;
+};
+
+void clearRecord(Record& r) {
+  for (std::string* s : {&r.call, &r.rst, &r.mode, &r.submode, &r.freq, &r.band, &r.date, &r.time})
+    s->clear();
+  r.damaged = false;
+}
+
+std::string* fieldOf(Record& r, std::string_view name) {
+  if (sameNameAs(name, "CALL")) return &r.call;
+  if (sameNameAs(name, "RST_SENT")) return &r.rst;
+  if (sameNameAs(name, "MODE")) return &r.mode;
+  if (sameNameAs(name, "SUBMODE")) return &r.submode;
+  if (sameNameAs(name, "FREQ")) return &r.freq;
+  if (sameNameAs(name, "BAND")) return &r.band;
+  if (sameNameAs(name, "QSO_DATE")) return &r.date;
+  if (sameNameAs(name, "TIME_ON")) return &r.time;
+  return nullptr;
+}
+
+enum class State { text, tag, data };
+
+struct Reader {
+  State state = State::text;
+  std::string tagText;
+  std::string* target = nullptr;  // the field being filled, null for a skipped one
+  bool cut = false;               // the field's data is longer than what is kept
+  unsigned long long remaining = 0;
+  Record rec;
+  AdifQso qso;
+  bool band = false;
+  AdifQsoHandler onQso = nullptr;
+  void* ctx = nullptr;
+  AdifStats stats;
+};
+
+// Data cut in the middle of a UTF-8 sequence loses the broken sequence, so
+// that the cut never leaves half a character behind.
+void dropPartialUtf8(std::string& s) {
+  std::size_t k = s.size();
+  std::size_t cont = 0;
+  while (k > 0 && cont < 3 && (static_cast<unsigned char>(s[k - 1]) & 0xC0) == 0x80) {
+    --k;
+    ++cont;
+  }
+  if (k == 0) return;
+  const auto lead = static_cast<unsigned char>(s[k - 1]);
+  std::size_t need = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) need = 1;
+  else if (lead >= 0xE0 && lead <= 0xEF) need = 2;
+  else if (lead >= 0xF0 && lead <= 0xF4) need = 3;
+  if (need > cont) s.resize(k - 1);
+}
+
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The card texts of a record; false when the record is no QSO.
+bool qsoOf(const Record& r, bool band, AdifQso& q) {
+  const std::string_view call = trimmed(r.call);
+  const std::string_view date = trimmed(r.date);
+  const std::string_view time = trimmed(r.time);
+  if (call.empty()) return false;
+  if (date.size() != 8 || !allDigits(date)) return false;
+  const int month = (date[4] - '0') * 10 + (date[5] - '0');
+  if (month < 1 || month > 12) return false;
+  if ((time.size() != 4 && time.size() != 6) || !allDigits(time)) return false;
+
+  q.wrk.assign(call);
+  q.rpt.assign(trimmed(r.rst));
+  const std::string_view submode = trimmed(r.submode);
+  q.mod.assign(submode.empty() ? trimmed(r.mode) : submode);
+  const std::string freq = adifFrequency(trimmed(r.freq));
+  const std::string_view bandText = trimmed(r.band);
+  if (band)
+    q.frq.assign(bandText.empty() ? std::string_view(freq) : bandText);
+  else
+    q.frq.assign(freq.empty() ? bandText : std::string_view(freq));
+  q.time.assign(time.substr(0, 2));
+  q.time += ':';
+  q.time.append(time.substr(2, 2));
+  q.day.assign(date.substr(6, 2));
+  q.mon.assign(monthNames[month - 1]);
+  q.yr.assign(date.substr(0, 4));
+  return true;
+}
+
+void endRecord(Reader& r) {
+  ++r.stats.records;
+  if (!r.rec.damaged && qsoOf(r.rec, r.band, r.qso)) {
+    ++r.stats.qsos;
+    if (r.onQso != nullptr) r.onQso(r.qso, r.ctx);
+  }
+  clearRecord(r.rec);
+}
+
+void endField(Reader& r) {
+  if (r.target != nullptr && r.cut) dropPartialUtf8(*r.target);
+  r.target = nullptr;
+  r.state = State::text;
+}
+
+void endTag(Reader& r) {
+  r.state = State::text;
+  const Tag tag = parseTag(r.tagText);
+  switch (tag.kind) {
+    case TagKind::text:
+    case TagKind::bare:
+      break;
+    case TagKind::eoh:
+      // Whatever came before belongs to the header.
+      clearRecord(r.rec);
+      break;
+    case TagKind::eor:
+      endRecord(r);
+      break;
+    case TagKind::malformed:
+      // The length of its data is unknown, so what follows cannot be trusted.
+      r.rec.damaged = true;
+      break;
+    case TagKind::field:
+      r.target = fieldOf(r.rec, tag.name);
+      if (r.target != nullptr) r.target->clear();
+      r.cut = false;
+      r.remaining = tag.length;
+      if (r.remaining > 0) r.state = State::data;
+      break;
+  }
+}
+
+// Runs the bytes of one buffer through the reader.
+void feed(Reader& r, const char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    switch (r.state) {
+      case State::text: {
+        const void* lt = std::memchr(p + i, '<', n - i);
+        if (lt == nullptr) return;
+        i = static_cast<std::size_t>(static_cast<const char*>(lt) - p) + 1;
+        r.state = State::tag;
+        r.tagText.clear();
+        break;
+      }
+      case State::tag: {
+        const char c = p[i++];
+        if (c == '>') {
+          endTag(r);
+        } else if (c == '<') {
+          r.tagText.clear();  // the "<" before was text
+        } else if (r.tagText.size() >= maxTagText) {
+          r.state = State::text;
+        } else {
+          r.tagText += c;
+        }
+        break;
+      }
+      case State::data: {
+        const std::size_t avail = n - i;
+        const std::size_t take =
+            r.remaining < avail ? static_cast<std::size_t>(r.remaining) : avail;
+        if (r.target != nullptr) {
+          const std::size_t room = adifMaxData - r.target->size();
+          r.target->append(p + i, take < room ? take : room);
+          if (take > room) r.cut = true;
+        }
+        i += take;
+        r.remaining -= take;
+        if (r.remaining == 0) endField(r);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// ---- recognition ------------------------------------------------------------
+
+bool isAdifContent(std::string_view text) {
+  text = withoutBom(text);
+  std::size_t i = 0;
+  while (i < text.size() && isSpaceByte(text[i])) ++i;
+  const bool startsWithTag = i < text.size() && text[i] == '<';
+  bool sawEoh = false;
+  while (true) {
+    const std::size_t lt = text.find('<', i);
+    if (lt == std::string_view::npos) return false;
+    std::size_t gt = lt + 1;
+    while (gt < text.size() && text[gt] != '>' && text[gt] != '<' && gt - lt <= maxTagText) ++gt;
+    if (gt >= text.size()) return false;
+    if (text[gt] != '>') {
+      i = gt;  // a new "<", or a tag too long to be one
+      continue;
+    }
+    const Tag tag = parseTag(text.substr(lt + 1, gt - lt - 1));
+    i = gt + 1;
+    if (tag.kind == TagKind::eor) return sawEoh || startsWithTag;
+    if (tag.kind == TagKind::eoh) sawEoh = true;
+    if (tag.kind == TagKind::field) {
+      // Data may hold anything, even text that looks like a tag.
+      if (tag.length > text.size() - i) return false;
+      i += static_cast<std::size_t>(tag.length);
+    }
+  }
+}
+
+bool isAdifFile(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string prefix(adifProbeSize, '\0');
+  const std::size_t n = std::fread(prefix.data(), 1, prefix.size(), f);
+  std::fclose(f);
+  prefix.resize(n);
+  return isAdifContent(prefix);
+}
+
+// ---- reading ----------------------------------------------------------------
+
+bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats) {
+  Reader r;
+  r.band = band;
+  r.onQso = onQso;
+  r.ctx = ctx;
+  r.tagText.reserve(maxTagText);
+  for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
+                         &r.rec.band, &r.rec.date, &r.rec.time})
+    s->reserve(adifMaxData);
+  bool ok = f != nullptr;
+  if (ok) {
+    char buf[16384];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
+    ok = std::ferror(f) == 0;
+  }
+  // A record that the file ends in, before its <EOR>, is dropped.
+  if (stats != nullptr) *stats = r.stats;
+  return ok;
+}
+
+std::string adifFrequency(std::string_view freq) {
+  const std::size_t dot = freq.find('.');
+  const std::string_view whole = freq.substr(0, dot);
+  const std::string_view frac =
+      dot == std::string_view::npos ? std::string_view() : freq.substr(dot + 1);
+  if (whole.empty() && frac.empty()) return std::string(freq);
+  if (!allDigits(whole) || !allDigits(frac)) return std::string(freq);
+  std::size_t keep = frac.size();
+  while (keep > 3 && frac[keep - 1] == '0') --keep;
+  return std::string(freq.substr(0, freq.size() - (frac.size() - keep)));
+}
+
+}  // namespace morvak

@@ -1,0 +1,62 @@
+// Logs in the ADIF exchange format (the ".adi" files that most of today's
+// logging programs export): recognition by content, and a streaming reader
+// that turns every complete record into the eight texts of a card.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace morvak {
+
+// How much of the start of a file the recognition looks at.
+constexpr std::size_t adifProbeSize = 64 * 1024;
+// The longest field data kept; longer data is cut (and still skipped in full).
+constexpr std::size_t adifMaxData = 159;
+
+// The eight texts of one card, in the order of a card record.
+struct AdifQso {
+  std::string wrk;   // station worked: CALL
+  std::string rpt;   // report: RST_SENT, empty when absent
+  std::string mod;   // mode: SUBMODE when present, otherwise MODE
+  std::string frq;   // frequency in MHz from FREQ, or the band from BAND
+  std::string time;  // "HH:MM" from TIME_ON
+  std::string day;   // "DD" from QSO_DATE
+  std::string mon;   // "Jan" .. "Dec" from QSO_DATE
+  std::string yr;    // "YYYY" from QSO_DATE
+};
+
+// Counts of one read.
+struct AdifStats {
+  long records = 0;  // records ended by <EOR>
+  long qsos = 0;     // records handed on as QSOs
+};
+
+using AdifQsoHandler = void (*)(const AdifQso& qso, void* ctx);
+
+// True when the text (the start of a file) is an ADIF log: it holds an <EOH>
+// tag before its first <EOR>, or its first character that is not white space
+// is "<"; and an <EOR> tag follows. Tag names in any letter case.
+bool isAdifContent(std::string_view text);
+// The same test on the first adifProbeSize bytes of the named file; false when
+// the file cannot be read.
+bool isAdifFile(const std::string& fileName);
+
+// Reads an ADIF log from f (opened for reading) to its end, in constant
+// memory, and calls onQso for every record that holds a CALL, a QSO_DATE of
+// eight digits with a month 01 to 12, and a TIME_ON of four or six digits.
+// Other records, a record with a malformed field tag, and a last record that
+// the file ends in the middle of are skipped. With `band` set the frequency
+// text is the BAND field (the FREQ field when BAND is absent); otherwise it
+// is FREQ (BAND when FREQ is absent). False when the file gave a read error;
+// the QSOs read before it have been handed on.
+bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx,
+                  AdifStats* stats = nullptr);
+
+// A FREQ text as the card shows it: the zeros behind the third decimal
+// removed ("14.025000" gives "14.025", "144.30000" gives "144.300"); a text
+// that is not a decimal number stays as it is.
+std::string adifFrequency(std::string_view freq);
+
+}  // namespace morvak
