@@ -24,13 +24,23 @@ static void printBanner() {
 
 // The cards of the log. When the PostScript file cannot be created nothing
 // else of the generation is done: the log is not read and no count printed.
+// When the document could not be written whole its cards never reach paper,
+// so the last card stored stays the one of the last document that did.
 static void generateCards() {
   if (!QSL_openDocument()) {
     noteFailure();
     return;
   }
+  const cfgElType lastYr = cfg.last_yr, lastMon = cfg.last_mon, lastDay = cfg.last_day,
+                  lastTime = cfg.last_time;
   other_readLog();
-  if (!QSL_completeSheet()) noteFailure();
+  if (!QSL_completeSheet()) {
+    noteFailure();
+    cfg.last_yr = lastYr;
+    cfg.last_mon = lastMon;
+    cfg.last_day = lastDay;
+    cfg.last_time = lastTime;
+  }
 }
 
 static int run(int argc, char** argv) {
