@@ -69,6 +69,15 @@ bool initCfg(cfgElType& c, std::string_view data, int16_t min, int16_t max, char
     setErr("\nA value must not hold a line end or Ctrl-Z");
     return false;
   }
+  // Every text is stored as one line of the configuration file, whose reader
+  // takes 159 characters with the line end. A 159-character number would
+  // leave its line end to the next read: an empty line, and every line after
+  // it one element off.
+  if (data.size() >= maxText) {
+    setErr("\nString length: " + std::string(data) + ". Must be at most " +
+           std::to_string(maxText - 1));
+    return false;
+  }
   bool ok = false;
   switch (type) {
     case 'c':
