@@ -1,6 +1,7 @@
 #include "card/cards.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "cfg/config.hpp"
 #include "log/positions.hpp"
@@ -65,6 +66,13 @@ static void rememberText(cfgElType& el, std::string_view text) {
 
 void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
              std::string time, std::string frq, std::string mod, std::string rpt) {
+  makeCard(day, mon, cfg.century.s + yr, std::move(wrk), std::move(time), std::move(frq),
+           std::move(mod), std::move(rpt));
+}
+
+void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
+              std::string wrk, std::string time, std::string frq, std::string mod,
+              std::string rpt) {
   if (cfg.fixmod.b) mod = cfg.fixmod.s;
   if (cfg.fixrpt.b) rpt = cfg.fixrpt.s;
   const auto first = frq.find_first_not_of(' ');
@@ -74,7 +82,6 @@ void makeQSL(const std::string& day, const std::string& mon, std::string yr, std
   truncAtSpace(rpt);
   truncAtSpace(mod);
   truncAtSpace(time);
-  yr = cfg.century.s + yr;
 
   const std::string fields[] = {cutTo(wrk, fieldSize), cutTo(rpt, fieldSize),
                                 cutTo(mod, fieldSize), cutTo(frq, shortSize),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "card/cards.hpp"
+#include "log/adif.hpp"
 #include "cfg/config.hpp"
 #include "log/line_reader.hpp"
 #include "util/exit_status.hpp"
@@ -88,8 +89,34 @@ static std::FILE* openLog(const std::string& name) {
   return f;
 }
 
+bool logIsAdif() { return isAdifFile(cfg.logFileName.s); }
+
+bool adifBandWanted() {
+  std::string caption = cfg.bandFrq.s;
+  return upperCase(caption) == "BAND";
+}
+
+static void adifCard(const AdifQso& q, void* /*ctx*/) {
+  makeCard(q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt);
+}
+
+// An ADIF log carries its fields by name: the positions are not used.
+static void readAdifLog(const std::string& name) {
+  genLogFile = openLog(name);
+  if (genLogFile == nullptr) return;
+  if (!adif_readLog(genLogFile, adifBandWanted(), adifCard, nullptr))
+    reportUnreadableLog(name, "read error");
+  std::fclose(genLogFile);
+  genLogFile = nullptr;
+}
+
 bool other_readLog() {
   const std::string& name = cfg.logFileName.s;
+  if (logIsAdif()) {
+    readAdifLog(name);
+    fileEnd = true;
+    return true;
+  }
   genLogFile = openLog(name);
   fileEnd = false;
   const std::size_t n = static_cast<std::size_t>(maxPos());

@@ -17,6 +17,11 @@ extern std::FILE* genLogFile;   // the log while it is being read
 // printCard. A missing log is an empty log; a log that exists but cannot be
 // read is reported, read as empty and marks the run failed.
 bool other_readLog();
+// True when the configured log is an ADIF file (recognised by its content).
+bool logIsAdif();
+// True when the frequency box is captioned "BAND" (in any letter case): an
+// ADIF log then shows its BAND field.
+bool adifBandWanted();
 // The shortest line that can hold every field: the largest tail number.
 int16_t maxPos();
 // The recognisers look at the columns hd to tl of the line, whatever the

@@ -6,17 +6,51 @@
 #include <string>
 
 #include "cfg/config.hpp"
+#include "log/adif.hpp"
 #include "log/line_reader.hpp"
 #include "log/log_scan.hpp"
 #include "log/positions.hpp"
 
 namespace morvak {
 
+static void printSummary(const std::string& day, const std::string& mon, const std::string& yr,
+                         const std::string& wrk, const std::string& hr, const std::string& min,
+                         const std::string& frq, const std::string& mod, const std::string& rpt) {
+  // The field texts are never cut: the summary grows with them.
+  const std::string summary = "Day: " + day + ", Mon: " + mon + ", Yr: " + yr + ", Wrk: " + wrk +
+                              ", Hr: " + hr + ", Min: " + min + ", Frq: " + frq +
+                              ", Mod: " + mod + ", Rpt: " + rpt;
+  std::printf("%s\n\n", summary.c_str());
+}
+
+// An ADIF record has no columns to show: only its summary is listed.
+static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
+  const std::string hr = q.time.substr(0, 2);
+  const std::string min = q.time.size() > 3 ? q.time.substr(3) : std::string();
+  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt);
+}
+
+static void testAdifLog() {
+  std::printf("The log %s is read as ADIF: its fields are found by name, not by the positions.\n\n",
+              cfg.logFileName.s.c_str());
+  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
+  if (genLogFile == nullptr) return;
+  adif_readLog(genLogFile, adifBandWanted(), printAdifRecord, nullptr);
+  std::fclose(genLogFile);
+  genLogFile = nullptr;
+}
+
 void qp_testlog() {
   fileEnd = false;
-  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
   std::printf("\nPrinting elements from log. Only lines with data as\n");
   std::printf("defined -QP... considered\n\n");
+  if (logIsAdif()) {
+    testAdifLog();
+    fileEnd = true;
+    std::fflush(stdout);
+    return;
+  }
+  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
   if (genLogFile == nullptr) fileEnd = true;
   const std::size_t shortest = static_cast<std::size_t>(maxPos());
   while (!fileEnd) {
@@ -50,11 +84,7 @@ void lprintCard(std::string_view line) {
   std::printf("%s", units.c_str());
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
 
-  // The field texts are never cut: the summary grows with them.
-  const std::string summary = "Day: " + day + ", Mon: " + mon + ", Yr: " + yr + ", Wrk: " + wrk +
-                              ", Hr: " + hr + ", Min: " + min + ", Frq: " + frq +
-                              ", Mod: " + mod + ", Rpt: " + rpt;
-  std::printf("%s\n\n", summary.c_str());
+  printSummary(day, mon, yr, wrk, hr, min, frq, mod, rpt);
 }
 
 }  // namespace morvak
