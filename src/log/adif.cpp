@@ -253,16 +253,25 @@ void feed(Reader& r, const char* p, std::size_t n) {
         break;
       }
       case State::tag: {
-        const char c = p[i++];
-        if (c == '>') {
-          endTag(r);
-        } else if (c == '<') {
-          r.tagText.clear();  // the "<" before was text
-        } else if (r.tagText.size() >= maxTagText) {
-          r.state = State::text;
-        } else {
-          r.tagText += c;
+        // The tag text runs up to the next ">" or "<".
+        const char* end = static_cast<const char*>(std::memchr(p + i, '>', n - i));
+        if (end == nullptr) end = p + n;
+        const char* lt = static_cast<const char*>(std::memchr(p + i, '<', end - (p + i)));
+        if (lt != nullptr) end = lt;
+        const std::size_t j = static_cast<std::size_t>(end - p);
+        if (r.tagText.size() + (j - i) > maxTagText) {
+          r.state = State::text;  // too long for a tag: text that holds a "<"
+          i = j;
+          break;
         }
+        r.tagText.append(p + i, j - i);
+        i = j;
+        if (i == n) break;
+        ++i;
+        if (*end == '>')
+          endTag(r);
+        else
+          r.tagText.clear();  // the "<" before was text
         break;
       }
       case State::data: {

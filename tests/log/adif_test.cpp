@@ -286,11 +286,13 @@ TEST(Adif, ReadsALargeLogQuickly) {
               std::chrono::duration<double>(adifTime).count());
   EXPECT_EQ(count, n);
   EXPECT_GT(lines, 0);
+  EXPECT_LT(adifTime, std::chrono::seconds(10));
+#ifdef __OPTIMIZE__
   // The same order as the line reader: a few times it at most, with room for
-  // a busy machine.
-  EXPECT_LT(adifTime, 4 * textTime + std::chrono::milliseconds(300))
-      << std::chrono::duration<double>(adifTime).count() << " s against "
-      << std::chrono::duration<double>(textTime).count() << " s";
+  // a busy machine. (Unoptimised builds pay for every small call, while the
+  // line reader spends its time in the C library.)
+  EXPECT_LT(adifTime, 4 * textTime + std::chrono::milliseconds(300));
+#endif
 }
 
 }  // namespace
