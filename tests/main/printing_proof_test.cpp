@@ -30,10 +30,10 @@ namespace morvak::test {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int defaultCases = 60;
+constexpr int defaultCases = 100;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int defaultCases = 60;
+constexpr int defaultCases = 100;
 #else
 constexpr int defaultCases = 300;
 #endif
