@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -277,6 +278,11 @@ struct ProofCase {
   int blanksPerSheet = 2;
 };
 
+std::string upperCased(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
 // A switch name in any mixture of cases.
 std::string anyCase(Rng& r, std::string name) {
   const int how = pick(r, 0, 3);
@@ -334,7 +340,7 @@ ProofCase makeCase(std::uint64_t seed) {
     add("-LOGO", chance(r, 80) ? oneOf(r, std::vector<std::string>{"ARRL", "RSGB", "DARC", "NRRL", "arrl",
                                                                    "Rsgb", "darc", "nrrl", "0", "", "DL"})
                                : anyText(r, 0, 7));
-  if (chance(r, 30)) add("-OSCALL", oneOf(r, std::vector<std::string>{"0", "true", "echo_stored_(command)"}));
+  if (chance(r, 30)) add("-OSCALL", oneOf(r, std::vector<std::string>{"0", "true", "echo_stored_command"}));
   if (chance(r, 70)) add("-QSLS", std::to_string(pick(r, 1, 4)));
   if (chance(r, 50)) add("-DEST", oneOf(r, std::vector<std::string>{"cards.ps", "LOG.PS", "q(1)\\x.ps", "\xf8l.ps", "my cards.ps"}));
   if (chance(r, 50)) {
@@ -360,13 +366,9 @@ ProofCase makeCase(std::uint64_t seed) {
   for (int k = chance(r, 30) ? pick(r, 1, 3) : 0; k > 0 && !words.empty(); --k) {
     const std::string w = oneOf(r, words);
     const std::string name = w.substr(0, w.find('='));
-    std::string upper = name;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    for (const TextSwitch& t : texts) {
-      std::string tn = t.name;
-      for (char& ch : tn) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      if (tn == upper) words.push_back(name + "=" + anyText(r, t.min, room(t.name, t.max)));
-    }
+    for (const TextSwitch& t : texts)
+      if (upperCased(t.name) == upperCased(name))
+        words.push_back(name + "=" + anyText(r, t.min, room(t.name, t.max)));
   }
   // Switches that act at once, at any place: the display, the position
   // test, and blank cards made with the settings given before them.
@@ -380,8 +382,7 @@ ProofCase makeCase(std::uint64_t seed) {
   // What the words leave in force, read the way the program reads them.
   c.blanksDest = c.dest;
   for (const std::string& w : words) {
-    std::string name = w.substr(0, w.find('='));
-    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string name = upperCased(w.substr(0, w.find('=')));
     const std::string value = w.find('=') == std::string::npos ? "" : w.substr(w.find('=') + 1);
     if (name == "-QSLS") c.perSheet = std::stoi(value);
     if (name == "-DEST") c.dest = value;
