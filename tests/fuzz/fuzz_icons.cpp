@@ -6,7 +6,7 @@
 //   <the PostScript section of the file it names>
 //   EndEPSF
 // with the EndEPSF at the start of a line and nothing of an EPS file
-// outside a bracket.
+// outside a bracket (an image of scale 0 is not copied).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(static_cast<float>(std::strtod(scaleText.c_str(), nullptr)) == scale,
                 "an icon scale written as another number", what);
     left.remove_prefix(lineEnd + 1);
-    const std::string expected = expectedContent(name);
+    // An image of scale 0 would draw nothing and is not copied.
+    const std::string expected = scale == 0.0f ? "" : expectedContent(name);
     fuzz::check(left.substr(0, expected.size()) == expected,
                 "a bracket does not hold the PostScript of its file", what);
     left.remove_prefix(expected.size());

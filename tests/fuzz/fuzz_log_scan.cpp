@@ -5,7 +5,8 @@
 // Every output line must be one card record of eight well-formed strings,
 // numbered on its sheet, print1card exactly on the last card of a sheet,
 // the last sheet full, and the count printed at the end the number of
-// records written.
+// records written. The last-card texts remembered in the configuration
+// obey their rules and come back the same from the configuration file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -99,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                   countLine) == 0,
               "the card count line does not match the cards written", printed);
   fuzz::check(crdCntTot == cards, "the card count is not the number of cards written");
-  // The last-card texts the scan remembers must still obey their rules.
+  // The last-card texts the scan remembers must still obey their rules and
+  // survive the configuration file.
   fuzz::checkConfigRules();
+  fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
   return 0;
 }
