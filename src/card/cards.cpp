@@ -5,6 +5,7 @@
 
 #include "cfg/config.hpp"
 #include "log/positions.hpp"
+#include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/strings.hpp"
@@ -22,25 +23,7 @@ long crdCntTot = 0;
 constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
 constexpr std::size_t shortSize = 9;   // frequency, year with its century
 
-std::string cardText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '(' || c == ')') {
-      out += '\\';
-      out += c;
-    } else if (u < 32 || u == 127) {
-      // Control bytes travel as octal escapes: the string is the same, but
-      // a Ctrl-D or an escape in a log line cannot reach a printer's channel.
-      char oct[5];
-      std::snprintf(oct, sizeof oct, "\\%03o", u);
-      out += oct;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string cardText(std::string_view text) { return psEscape(text); }
 
 void QSO_hd(std::string& rec) {
   ++crdCntTot;
@@ -83,15 +66,19 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
   truncAtSpace(mod);
   truncAtSpace(time);
 
-  const std::string fields[] = {cutTo(wrk, fieldSize), cutTo(rpt, fieldSize),
-                                cutTo(mod, fieldSize), cutTo(frq, shortSize),
-                                cutTo(time, fieldSize), cutTo(day, fieldSize),
-                                cutTo(mon, fieldSize), cutTo(yr, shortSize)};
+  const std::string* texts[] = {&wrk, &rpt, &mod, &frq, &time, &day, &mon, &yr};
+  constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
+                                   fieldSize, fieldSize, fieldSize, shortSize};
+  std::string fields[8];
   std::string rec;
   QSO_hd(rec);
   for (std::size_t k = 0; k < std::size(fields); ++k) {
+    fields[k] = cutTo(*texts[k], sizes[k]);
     if (k > 0) rec += ") (";
-    rec += cardText(fields[k]);
+    // With the extended alphabet on, UTF-8 letters are written as the codes
+    // of the encoding vector (before the cut, so that no letter is split);
+    // the configuration keeps the texts as given.
+    rec += cardText(cfg.xchar.b ? cutTo(utf8ToVector(*texts[k]), sizes[k]) : fields[k]);
   }
   QSO_tail(rec);
   PS_outCard(rec);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cfg/config.hpp"
+#include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
 #include "ps/logos.hpp"
 #include "ps/placement.hpp"
@@ -50,50 +51,6 @@ constexpr const char* reEncLines[] = {
     "    end",
     "  } def",
 };
-
-struct IsoPair {
-  unsigned code;
-  const char* glyph;
-};
-
-// The extended alphabet: code and glyph name, in ascending code order.
-constexpr IsoPair isoPairs[] = {
-    {0x00, "grave"}, {0x01, "acute"}, {0x02, "circumflex"}, {0x03, "tilde"},
-    {0x04, "macron"}, {0x05, "breve"}, {0x06, "dotaccent"}, {0x07, "dieresis"},
-    {0x08, "ring"}, {0x09, "cedilla"}, {0x0A, "hungarumlaut"}, {0x0B, "ogonek"},
-    {0x0C, "caron"}, {0x0D, "dotlessi"},
-    {0x27, "quotesingle"}, {0x60, "grave"}, {0x7C, "bar"},
-    {0x82, "quotesinglbase"}, {0x83, "florin"}, {0x84, "quotedblbase"}, {0x85, "ellipsis"},
-    {0x86, "dagger"}, {0x87, "daggerdbl"}, {0x89, "perthousand"}, {0x8A, "Scaron"},
-    {0x8B, "guilsinglleft"}, {0x8C, "OE"},
-    {0x91, "quoteleft"}, {0x92, "quoteright"}, {0x93, "quotedblleft"}, {0x94, "quotedblright"},
-    {0x95, "bullet"}, {0x96, "endash"}, {0x97, "emdash"}, {0x99, "trademark"},
-    {0x9A, "scaron"}, {0x9B, "guilsinglright"}, {0x9C, "oe"}, {0x9F, "Ydieresis"},
-    {0xA0, "space"}, {0xA4, "currency"}, {0xA6, "brokenbar"}, {0xA7, "section"},
-    {0xA8, "dieresis"}, {0xA9, "Eth"}, {0xAA, "Scaron"}, {0xAB, "T"},
-    {0xAC, "Zcaron"}, {0xAD, "hyphen"}, {0xAE, "registered"}, {0xAF, "Nj"},
-    {0xB0, "degree"}, {0xB1, "plusminus"}, {0xB2, "twosuperior"}, {0xB3, "threesuperior"},
-    {0xB4, "acute"}, {0xB5, "mu"}, {0xB6, "paragraph"}, {0xB7, "periodcentered"},
-    {0xB8, "cedilla"}, {0xB9, "eth"}, {0xBA, "scaron"}, {0xBB, "t"},
-    {0xBC, "zcaron"}, {0xBD, "onehalf"}, {0xBE, "threequarters"}, {0xBF, "nj"},
-    {0xC0, "Agrave"}, {0xC1, "Aacute"}, {0xC2, "Acircumflex"}, {0xC3, "Atilde"},
-    {0xC4, "Adieresis"}, {0xC5, "Aring"}, {0xC6, "AE"}, {0xC7, "Ccedilla"},
-    {0xC8, "Ccaron"}, {0xC9, "Eacute"}, {0xCA, "Ecircumflex"}, {0xCB, "Edieresis"},
-    {0xCC, "Igrave"}, {0xCD, "Iacute"}, {0xCE, "Icircumflex"}, {0xCF, "Idieresis"},
-    {0xD0, "Eth"}, {0xD1, "Ntilde"}, {0xD2, "Ograve"}, {0xD3, "Oacute"},
-    {0xD4, "Ocircumflex"}, {0xD5, "Otilde"}, {0xD6, "Odieresis"}, {0xD7, "multiply"},
-    {0xD8, "Oslash"}, {0xD9, "Ugrave"}, {0xDA, "Uacute"}, {0xDB, "Ucircumflex"},
-    {0xDC, "Udieresis"}, {0xDD, "Yacute"}, {0xDE, "Thorn"}, {0xDF, "germandbls"},
-    {0xE0, "agrave"}, {0xE1, "aacute"}, {0xE2, "acircumflex"}, {0xE3, "atilde"},
-    {0xE4, "adieresis"}, {0xE5, "aring"}, {0xE6, "ae"}, {0xE7, "ccedilla"},
-    {0xE8, "ccaron"}, {0xE9, "eacute"}, {0xEA, "ecircumflex"}, {0xEB, "edieresis"},
-    {0xEC, "igrave"}, {0xED, "iacute"}, {0xEE, "icircumflex"}, {0xEF, "idieresis"},
-    {0xF0, "eth"}, {0xF1, "ntilde"}, {0xF2, "ograve"}, {0xF3, "oacute"},
-    {0xF4, "ocircumflex"}, {0xF5, "otilde"}, {0xF6, "odieresis"}, {0xF7, "divide"},
-    {0xF8, "oslash"}, {0xF9, "ugrave"}, {0xFA, "uacute"}, {0xFB, "ucircumflex"},
-    {0xFC, "udieresis"}, {0xFD, "yacute"}, {0xFE, "thorn"}, {0xFF, "ydieresis"},
-};
-static_assert(std::size(isoPairs) == 131);
 
 // How many pairs go on one line of the vector.
 constexpr std::size_t pairsPerLine = 6;
@@ -311,19 +268,21 @@ std::string shadeText() {
   return std::string(buf, r.ptr);
 }
 
-void prt_my(std::string_view text) { oPS(psString(text)); }
+// With the extended alphabet on, UTF-8 letters become the codes of the
+// encoding vector, so that "ø" prints as one glyph rather than two.
+static std::string cardAlphabet(std::string_view text) {
+  return cfg.xchar.b ? utf8ToVector(text) : std::string(text);
+}
+
+void prt_my(std::string_view text) { oPS(psString(cardAlphabet(text))); }
 
 void prt_ISOvec() {
   oPS("/ISOvec [");
   std::string line;
-  for (std::size_t n = 0; n < std::size(isoPairs); ++n) {
-    char hex[8];
-    const auto r = std::to_chars(hex, hex + sizeof hex, isoPairs[n].code, 16);
-    std::string code(hex, r.ptr);
-    upperCase(code);
+  for (std::size_t n = 0; n < isoVec.size(); ++n) {
     if (!line.empty()) line += ' ';
-    line += "16#" + code + "/" + isoPairs[n].glyph;
-    if ((n + 1) % pairsPerLine == 0 && n + 1 < std::size(isoPairs)) {
+    line += vectorPair(isoVec[n]);
+    if ((n + 1) % pairsPerLine == 0 && n + 1 < isoVec.size()) {
       oPS(line);
       line.clear();
     }

@@ -90,17 +90,27 @@ std::string& upperCase(std::string& s) {
   return s;
 }
 
-std::string psString(std::string_view text) {
+std::string psEscape(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + 2);
-  out += '(';
+  out.reserve(text.size());
   for (char c : text) {
-    if (c == '\\' || c == '(' || c == ')') out += '\\';
-    out += c;
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
+      out += c;
+    } else if (u < 32 || u == 127) {
+      out += '\\';
+      out += static_cast<char>('0' + (u >> 6));
+      out += static_cast<char>('0' + ((u >> 3) & 7));
+      out += static_cast<char>('0' + (u & 7));
+    } else {
+      out += c;
+    }
   }
-  out += ')';
   return out;
 }
+
+std::string psString(std::string_view text) { return "(" + psEscape(text) + ")"; }
 
 long decimalValue(std::string_view text) {
   std::size_t i = 0;
