@@ -110,7 +110,12 @@ std::string psEscape(std::string_view text) {
   return out;
 }
 
-std::string psString(std::string_view text) { return "(" + psEscape(text) + ")"; }
+std::string psString(std::string_view text) {
+  std::string out(1, '(');
+  out += psEscape(text);
+  out += ')';
+  return out;
+}
 
 long decimalValue(std::string_view text) {
   std::size_t i = 0;
