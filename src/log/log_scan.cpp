@@ -1,6 +1,8 @@
 #include "log/log_scan.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "card/cards.hpp"
@@ -24,30 +26,47 @@ int16_t maxPos() {
   return n;
 }
 
-// The characters of the columns hd to tl, both included, as far as the line goes.
-static std::string fieldText(std::string_view line, const tlpos& q) {
-  std::string s;
-  subStr(line, s, q.hd, q.tl);
-  return s;
+// The characters of the columns hd to tl, both included, as far as the line
+// goes. A view into the line: the recognisers look at every line of the log,
+// and a copy of each field would cost more than the test itself.
+static std::string_view fieldText(std::string_view line, const tlpos& q) {
+  const int h = std::max<int>(q.hd, 0);
+  if (q.tl < h || static_cast<std::size_t>(h) >= line.size()) return {};
+  const auto last = std::min<std::size_t>(static_cast<std::size_t>(q.tl), line.size() - 1);
+  return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
 }
 
+// The text up to its first blank.
+static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
+
 bool isCallStr(std::string_view line, const tlpos& q) {
-  std::string s = fieldText(line, q);
-  if (q.hd_t == 'A') truncAtSpace(s);
-  const auto digits = static_cast<std::size_t>(numIntStr(s));
-  const auto letters = static_cast<std::size_t>(numCharStr(s));
-  const auto stops = static_cast<std::size_t>(numDotStr(s));
-  return digits >= 1 && letters >= 2 && digits + letters + stops == s.size();
+  std::string_view s = fieldText(line, q);
+  if (q.hd_t == 'A') s = upToBlank(s);
+  // Letters, digits, commas and full stops only, with at least one digit
+  // and two letters; one pass that stops at the first other character.
+  int digits = 0;
+  int letters = 0;
+  for (char c : s) {
+    if (isdigitChar(c))
+      ++digits;
+    else if (isletter(c))
+      ++letters;
+    else if (c != ',' && c != '.')
+      return false;
+  }
+  return digits >= 1 && letters >= 2;
 }
 
 // The field cut at its first blank when it holds digits only (the empty text
 // included); its value then goes to `value` (0 for the empty text).
 static bool digitsOnly(std::string_view line, const tlpos& q, long& value) {
-  std::string s = fieldText(line, q);
-  truncAtSpace(s);
-  for (char c : s)
+  long v = 0;
+  for (char c : upToBlank(fieldText(line, q))) {
     if (!isdigitChar(c)) return false;
-  value = decimalValue(s);  // saturates: a long run of digits is simply too large
+    // Saturates: a long run of digits is simply too large.
+    v = v <= (LONG_MAX - 9) / 10 ? v * 10 + (c - '0') : LONG_MAX;
+  }
+  value = v;
   return true;
 }
 
