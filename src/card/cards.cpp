@@ -25,11 +25,19 @@ constexpr std::size_t shortSize = 9;   // frequency, year with its century
 
 std::string cardText(std::string_view text) { return psEscape(text); }
 
+static std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
+
+// The record of every card is built in this one buffer, which keeps its room
+// from card to card.
+static std::string record;
+
 void QSO_hd(std::string& rec) {
   ++crdCntTot;
   ++crdNo;
   if (crdNo > cfg.cardsPerSheet.i) crdNo = 1;
-  rec = "posCard" + std::to_string(crdNo) + " (";
+  rec.assign("posCard");
+  rec += std::to_string(crdNo);
+  rec += " (";
 }
 
 void QSO_tail(std::string& rec) {
@@ -41,7 +49,10 @@ void QSO_tail(std::string& rec) {
 // Stores a last-card text through the element's own rule, so that the
 // configuration file can read it back; a refused text leaves the old value.
 // The card run is not a configuration step, so a refusal leaves no error text.
+// A text the element holds already was accepted before and is left alone:
+// most cards share their year, month and day with the card before them.
 static void rememberText(cfgElType& el, std::string_view text) {
+  if (el.s == text) return;
   const std::string savedErr = errType;
   loadCfg(el, text);
   errType = savedErr;
@@ -49,8 +60,9 @@ static void rememberText(cfgElType& el, std::string_view text) {
 
 void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
              std::string time, std::string frq, std::string mod, std::string rpt) {
-  makeCard(day, mon, cfg.century.s + yr, std::move(wrk), std::move(time), std::move(frq),
-           std::move(mod), std::move(rpt));
+  yr.insert(0, cfg.century.s);
+  makeCard(day, mon, yr, std::move(wrk), std::move(time), std::move(frq), std::move(mod),
+           std::move(rpt));
 }
 
 void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
@@ -69,26 +81,28 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
   const std::string* texts[] = {&wrk, &rpt, &mod, &frq, &time, &day, &mon, &yr};
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
                                    fieldSize, fieldSize, fieldSize, shortSize};
-  std::string fields[8];
-  std::string rec;
-  QSO_hd(rec);
+  std::string_view fields[8];
+  QSO_hd(record);
   for (std::size_t k = 0; k < std::size(fields); ++k) {
-    fields[k] = cutTo(*texts[k], sizes[k]);
-    if (k > 0) rec += ") (";
+    fields[k] = cut(*texts[k], sizes[k]);
+    if (k > 0) record += ") (";
     // With the extended alphabet on, UTF-8 letters are written as the codes
     // of the encoding vector (before the cut, so that no letter is split);
     // the configuration keeps the texts as given.
-    rec += cardText(cfg.xchar.b ? cutTo(utf8ToVector(*texts[k]), sizes[k]) : fields[k]);
+    if (cfg.xchar.b)
+      appendPsEscaped(record, cut(utf8ToVector(*texts[k]), sizes[k]));
+    else
+      appendPsEscaped(record, fields[k]);
   }
-  QSO_tail(rec);
-  PS_outCard(rec);
+  QSO_tail(record);
+  PS_outCard(record);
 
   rememberText(cfg.last_yr, fields[7]);
   rememberText(cfg.last_mon, fields[6]);
   // A day text may end in a blank ("7 "), which the day's integer rule would
   // refuse when the configuration file is read back.
-  std::string lastDay = fields[5];
-  trimTrailingBlanks(lastDay);
+  std::string_view lastDay = fields[5];
+  while (!lastDay.empty() && lastDay.back() == ' ') lastDay.remove_suffix(1);
   rememberText(cfg.last_day, lastDay);
   rememberText(cfg.last_time, fields[4]);
 }
@@ -108,12 +122,11 @@ void printCard(std::string_view line) {
 }
 
 void makeEmptyQSL() {
-  std::string rec;
-  QSO_hd(rec);
-  rec += "____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (";
-  rec += cardText(cfg.century.s);
-  QSO_tail(rec);
-  PS_outCard(rec);
+  QSO_hd(record);
+  record += "____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (";
+  appendPsEscaped(record, cfg.century.s);
+  QSO_tail(record);
+  PS_outCard(record);
 }
 
 bool QSL_completeSheet() {

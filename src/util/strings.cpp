@@ -90,23 +90,31 @@ std::string& upperCase(std::string& s) {
   return s;
 }
 
-std::string psEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
+void appendPsEscaped(std::string& out, std::string_view text) {
+  std::size_t plain = 0;  // start of the run of plain characters not yet appended
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '(' || c == ')') {
-      out += '\\';
+    const bool special = c == '\\' || c == '(' || c == ')';
+    if (!special && u >= 32 && u != 127) continue;
+    out.append(text.substr(plain, k - plain));
+    plain = k + 1;
+    out += '\\';
+    if (special) {
       out += c;
-    } else if (u < 32 || u == 127) {
-      out += '\\';
+    } else {
       out += static_cast<char>('0' + (u >> 6));
       out += static_cast<char>('0' + ((u >> 3) & 7));
       out += static_cast<char>('0' + (u & 7));
-    } else {
-      out += c;
     }
   }
+  out.append(text.substr(plain));
+}
+
+std::string psEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendPsEscaped(out, text);
   return out;
 }
 

@@ -35,6 +35,8 @@ std::string& upperCase(std::string& s);
 // 127) as octal escapes, which give the same string but never reach a
 // printer's channel raw (a Ctrl-D would end the job, a raw CR reads as a LF).
 std::string psEscape(std::string_view text);
+// psEscape of the text appended to out.
+void appendPsEscaped(std::string& out, std::string_view text);
 // A text as a PostScript string literal: "(", psEscape of the text, ")".
 std::string psString(std::string_view text);
 // The standard decimal conversion of a text to an integer: leading blanks
