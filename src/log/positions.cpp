@@ -1,5 +1,7 @@
 #include "log/positions.hpp"
 
+#include <algorithm>
+
 #include "cfg/config.hpp"
 #include "util/strings.hpp"
 
@@ -87,9 +89,19 @@ static int tailColumn(std::string_view line, const tlpos& q) {
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q) {
-  subStr(line, dest, headColumn(line, q), tailColumn(line, q));
-  const auto first = dest.find_first_not_of(' ');
-  dest.erase(0, first == std::string::npos ? dest.size() : first);
+  // The field is cut as a view of the line and copied once, without its
+  // leading blanks: a card takes nine of these.
+  const int h = std::max(headColumn(line, q), 0);
+  const int t = tailColumn(line, q);
+  if (t < h || static_cast<std::size_t>(h) >= line.size()) {
+    dest.clear();
+    return;
+  }
+  const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), line.size() - 1);
+  std::string_view field =
+      line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
+  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+  dest.assign(field);
 }
 
 }  // namespace morvak

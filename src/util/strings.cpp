@@ -90,25 +90,31 @@ std::string& upperCase(std::string& s) {
   return s;
 }
 
+static bool needsEscape(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == '\\' || c == '(' || c == ')' || u < 32 || u == 127;
+}
+
 void appendPsEscaped(std::string& out, std::string_view text) {
-  std::size_t plain = 0;  // start of the run of plain characters not yet appended
-  for (std::size_t k = 0; k < text.size(); ++k) {
+  // Most texts need no escape at all and go over in one piece.
+  std::size_t k = 0;
+  while (k < text.size() && !needsEscape(text[k])) ++k;
+  out.append(text.data(), k);
+  for (; k < text.size(); ++k) {
     const char c = text[k];
     const auto u = static_cast<unsigned char>(c);
-    const bool special = c == '\\' || c == '(' || c == ')';
-    if (!special && u >= 32 && u != 127) continue;
-    out.append(text.substr(plain, k - plain));
-    plain = k + 1;
-    out += '\\';
-    if (special) {
+    if (c == '\\' || c == '(' || c == ')') {
+      out += '\\';
       out += c;
-    } else {
+    } else if (u < 32 || u == 127) {
+      out += '\\';
       out += static_cast<char>('0' + (u >> 6));
       out += static_cast<char>('0' + ((u >> 3) & 7));
       out += static_cast<char>('0' + (u & 7));
+    } else {
+      out += c;
     }
   }
-  out.append(text.substr(plain));
 }
 
 std::string psEscape(std::string_view text) {
