@@ -11,7 +11,7 @@
 namespace morvak {
 
 // How much of the start of a file the recognition looks at.
-constexpr std::size_t adifProbeSize = 64 * 1024;
+constexpr std::size_t adifProbeSize = std::size_t{64} * 1024;
 // The longest field data kept; longer data is cut (and still skipped in full).
 constexpr std::size_t adifMaxData = 159;
 

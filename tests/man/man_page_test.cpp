@@ -28,9 +28,15 @@ TEST(ManPage, HoldsEveryRowOfTheSwitchReference) {
   const std::string page = plainSource();
   ASSERT_FALSE(page.empty()) << pagePath;
   for (const switchRow& r : switchReference()) {
-    std::string entry = ".TP\n" + std::string(r.sw);
-    if (!r.par.empty()) entry += " " + parameterText(r.par);
-    entry += "\n" + std::string(r.action) + "\n";
+    std::string entry = ".TP\n";
+    entry += r.sw;
+    if (!r.par.empty()) {
+      entry += ' ';
+      entry += parameterText(r.par);
+    }
+    entry += '\n';
+    entry += r.action;
+    entry += '\n';
     EXPECT_NE(page.find(entry), std::string::npos) << entry;
   }
 }
