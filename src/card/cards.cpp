@@ -108,17 +108,9 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
 }
 
 void printCard(std::string_view line) {
-  std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
-  getChunk(wrk, line, c_qp.wrk);
-  getChunk(yr, line, c_qp.yr);
-  getChunk(mon, line, c_qp.mon);
-  getChunk(day, line, c_qp.day);
-  getChunk(hr, line, c_qp.hr);
-  getChunk(min, line, c_qp.min);
-  getChunk(frq, line, c_qp.frq);
-  getChunk(mod, line, c_qp.mod);
-  getChunk(rpt, line, c_qp.rpt);
-  makeQSL(day, mon, yr, wrk, hr + ":" + min, frq, mod, rpt);
+  QsoFields f = cutQsoFields(line);
+  makeQSL(f.day, f.mon, std::move(f.yr), std::move(f.wrk), f.hr + ":" + f.min, std::move(f.frq),
+          std::move(f.mod), std::move(f.rpt));
 }
 
 void makeEmptyQSL() {

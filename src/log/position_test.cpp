@@ -63,16 +63,7 @@ void qp_testlog() {
 }
 
 void lprintCard(std::string_view line) {
-  std::string day, mon, yr, wrk, hr, min, frq, mod, rpt;
-  getChunk(day, line, c_qp.day);
-  getChunk(mon, line, c_qp.mon);
-  getChunk(yr, line, c_qp.yr);
-  getChunk(wrk, line, c_qp.wrk);
-  getChunk(hr, line, c_qp.hr);
-  getChunk(min, line, c_qp.min);
-  getChunk(frq, line, c_qp.frq);
-  getChunk(mod, line, c_qp.mod);
-  getChunk(rpt, line, c_qp.rpt);
+  const QsoFields f = cutQsoFields(line);
 
   // Tens and units of the column numbers 0 to 79, 80 characters each: on an
   // 80-column console each fills one screen line.
@@ -84,7 +75,7 @@ void lprintCard(std::string_view line) {
   std::printf("%s", units.c_str());
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
 
-  printSummary(day, mon, yr, wrk, hr, min, frq, mod, rpt);
+  printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt);
 }
 
 }  // namespace morvak

@@ -104,4 +104,18 @@ void getChunk(std::string& dest, std::string_view line, const tlpos& q) {
   dest.assign(field);
 }
 
+QsoFields cutQsoFields(std::string_view line) {
+  QsoFields f;
+  getChunk(f.wrk, line, c_qp.wrk);
+  getChunk(f.yr, line, c_qp.yr);
+  getChunk(f.mon, line, c_qp.mon);
+  getChunk(f.day, line, c_qp.day);
+  getChunk(f.hr, line, c_qp.hr);
+  getChunk(f.min, line, c_qp.min);
+  getChunk(f.frq, line, c_qp.frq);
+  getChunk(f.mod, line, c_qp.mod);
+  getChunk(f.rpt, line, c_qp.rpt);
+  return f;
+}
+
 }  // namespace morvak

@@ -31,4 +31,10 @@ int16_t getGroupPos(int p, std::string_view line);
 void getGroup(std::string_view line, std::string& dest, int p);
 void getChunk(std::string& dest, std::string_view line, const tlpos& q);
 
+// The nine field texts of a log line, cut with the positions in force.
+struct QsoFields {
+  std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
+};
+QsoFields cutQsoFields(std::string_view line);
+
 }  // namespace morvak
