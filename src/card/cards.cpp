@@ -1,7 +1,8 @@
 #include "card/cards.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <utility>
+#include <string>
 
 #include "cfg/config.hpp"
 #include "log/positions.hpp"
@@ -31,12 +32,28 @@ static std::string_view cut(std::string_view s, std::size_t n) { return s.substr
 // from card to card.
 static std::string record;
 
+// The card number on its sheet, written without a number conversion call:
+// it runs from 1 to the cards per sheet.
+static void appendNumber(std::string& rec, long n) {
+  char digits[24];
+  std::size_t k = sizeof digits;
+  do {
+    digits[--k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && k > 0);
+  rec.append(digits + k, sizeof digits - k);
+}
+
 void QSO_hd(std::string& rec) {
   ++crdCntTot;
   ++crdNo;
   if (crdNo > cfg.cardsPerSheet.i) crdNo = 1;
   rec.assign("posCard");
-  rec += std::to_string(crdNo);
+  if (crdNo < 0) {
+    rec += std::to_string(crdNo);
+  } else {
+    appendNumber(rec, crdNo);
+  }
   rec += " (";
 }
 
@@ -58,44 +75,52 @@ static void rememberText(cfgElType& el, std::string_view text) {
   errType = savedErr;
 }
 
-void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
-             std::string time, std::string frq, std::string mod, std::string rpt) {
-  yr.insert(0, cfg.century.s);
-  makeCard(day, mon, yr, std::move(wrk), std::move(time), std::move(frq), std::move(mod),
-           std::move(rpt));
-}
+// The text up to its first blank.
+static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
 
-void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
-              std::string wrk, std::string time, std::string frq, std::string mod,
-              std::string rpt) {
-  if (cfg.fixmod.b) mod = cfg.fixmod.s;
-  if (cfg.fixrpt.b) rpt = cfg.fixrpt.s;
-  const auto first = frq.find_first_not_of(' ');
-  frq.erase(0, first == std::string::npos ? frq.size() : first);
-  truncAtSpace(frq);
-  truncAtSpace(wrk);
-  truncAtSpace(rpt);
-  truncAtSpace(mod);
-  truncAtSpace(time);
+// The eight texts of a card, as views: into the log line, the caller's
+// strings or the configuration.
+struct CardTexts {
+  std::string_view day, mon, yr, wrk, time, frq, mod, rpt;
+};
 
-  const std::string* texts[] = {&wrk, &rpt, &mod, &frq, &time, &day, &mon, &yr};
+// The UTF-8 conversion of one text with the extended alphabet on; a reused
+// buffer, so that it costs no allocation once it has grown.
+static std::string converted;
+
+// Composes the record of one card, writes it and keeps the last-card texts.
+static void composeCard(CardTexts t) {
+  if (cfg.fixmod.b) t.mod = cfg.fixmod.s;
+  if (cfg.fixrpt.b) t.rpt = cfg.fixrpt.s;
+  t.frq.remove_prefix(std::min(t.frq.find_first_not_of(' '), t.frq.size()));
+  t.frq = upToBlank(t.frq);
+  t.wrk = upToBlank(t.wrk);
+  t.rpt = upToBlank(t.rpt);
+  t.mod = upToBlank(t.mod);
+  t.time = upToBlank(t.time);
+
+  const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
                                    fieldSize, fieldSize, fieldSize, shortSize};
   std::string_view fields[8];
   QSO_hd(record);
   for (std::size_t k = 0; k < std::size(fields); ++k) {
-    fields[k] = cut(*texts[k], sizes[k]);
+    fields[k] = cut(texts[k], sizes[k]);
     if (k > 0) record += ") (";
     // With the extended alphabet on, UTF-8 letters are written as the codes
     // of the encoding vector (before the cut, so that no letter is split);
     // the configuration keeps the texts as given.
-    if (cfg.xchar.b)
-      appendPsEscaped(record, cut(utf8ToVector(*texts[k]), sizes[k]));
-    else
+    if (cfg.xchar.b) {
+      converted = utf8ToVector(texts[k]);
+      appendPsEscaped(record, cut(converted, sizes[k]));
+    } else {
       appendPsEscaped(record, fields[k]);
+    }
   }
   QSO_tail(record);
-  PS_outCard(record);
+  // The record and its line end go out in one write.
+  record += '\n';
+  sPS(record);
 
   rememberText(cfg.last_yr, fields[7]);
   rememberText(cfg.last_mon, fields[6]);
@@ -107,10 +132,36 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
   rememberText(cfg.last_time, fields[4]);
 }
 
+// The year with the configured century in front and the time "hr:min" of
+// the card being made, in buffers that keep their room from card to card.
+static std::string yearText;
+static std::string timeText;
+
+void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
+             const std::string& wrk, const std::string& time, const std::string& frq,
+             const std::string& mod, const std::string& rpt) {
+  yearText.assign(cfg.century.s);
+  yearText += yr;
+  composeCard({day, mon, yearText, wrk, time, frq, mod, rpt});
+}
+
+void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
+              const std::string& wrk, const std::string& time, const std::string& frq,
+              const std::string& mod, const std::string& rpt) {
+  composeCard({day, mon, yr, wrk, time, frq, mod, rpt});
+}
+
 void printCard(std::string_view line) {
-  QsoFields f = cutQsoFields(line);
-  makeQSL(f.day, f.mon, std::move(f.yr), std::move(f.wrk), f.hr + ":" + f.min, std::move(f.frq),
-          std::move(f.mod), std::move(f.rpt));
+  // The fields stay views into the line; only the two texts that are put
+  // together are copied, into reused buffers.
+  yearText.assign(cfg.century.s);
+  yearText += chunkView(line, c_qp.yr);
+  timeText.assign(chunkView(line, c_qp.hr));
+  timeText += ':';
+  timeText += chunkView(line, c_qp.min);
+  composeCard({chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yearText,
+               chunkView(line, c_qp.wrk), timeText, chunkView(line, c_qp.frq),
+               chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)});
 }
 
 void makeEmptyQSL() {

@@ -12,14 +12,15 @@ extern long crdCntTot;     // cards written in the run
 
 // The card of a recognised QSO line.
 void printCard(std::string_view line);
-void makeQSL(const std::string& day, const std::string& mon, std::string yr, std::string wrk,
-             std::string time, std::string frq, std::string mod, std::string rpt);
+void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
+             const std::string& wrk, const std::string& time, const std::string& frq,
+             const std::string& mod, const std::string& rpt);
 // The card of one QSO whose year already holds its century (makeQSL puts
 // the configured century in front of the year field of a text log; an ADIF
 // date carries its own).
 void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
-              std::string wrk, std::string time, std::string frq, std::string mod,
-              std::string rpt);
+              const std::string& wrk, const std::string& time, const std::string& frq,
+              const std::string& mod, const std::string& rpt);
 void makeEmptyQSL();
 void QSO_hd(std::string& rec);
 void QSO_tail(std::string& rec);

@@ -88,20 +88,21 @@ static int tailColumn(std::string_view line, const tlpos& q) {
   return static_cast<int>(col);
 }
 
-void getChunk(std::string& dest, std::string_view line, const tlpos& q) {
-  // The field is cut as a view of the line and copied once, without its
-  // leading blanks: a card takes nine of these.
+std::string_view chunkView(std::string_view line, const tlpos& q) {
+  // The field is cut as a view of the line, without its leading blanks: a
+  // card takes nine of these, and the card path copies none of them.
   const int h = std::max(headColumn(line, q), 0);
   const int t = tailColumn(line, q);
-  if (t < h || static_cast<std::size_t>(h) >= line.size()) {
-    dest.clear();
-    return;
-  }
+  if (t < h || static_cast<std::size_t>(h) >= line.size()) return {};
   const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), line.size() - 1);
   std::string_view field =
       line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
   field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
-  dest.assign(field);
+  return field;
+}
+
+void getChunk(std::string& dest, std::string_view line, const tlpos& q) {
+  dest.assign(chunkView(line, q));
 }
 
 QsoFields cutQsoFields(std::string_view line) {

@@ -30,6 +30,8 @@ void formatIntStr(int16_t n, int width, std::string& dest);
 int16_t getGroupPos(int p, std::string_view line);
 void getGroup(std::string_view line, std::string& dest, int p);
 void getChunk(std::string& dest, std::string_view line, const tlpos& q);
+// The text getChunk gives, as a view into the line.
+std::string_view chunkView(std::string_view line, const tlpos& q);
 
 // The nine field texts of a log line, cut with the positions in force.
 struct QsoFields {
