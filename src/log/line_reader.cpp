@@ -1,6 +1,7 @@
 #include "log/line_reader.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -101,6 +102,111 @@ void readLine(std::string& buf, std::FILE* f) {
   const void* nul = std::memchr(line, '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
   buf.assign(line, n);
+}
+
+// The rules of readLine, byte by byte: carriage returns are dropped and do
+// not count, a line feed ends the line, the 159th character ends it without
+// taking the next byte, Ctrl-Z or the file's end ends the file; an empty
+// read at the end gives a blank, and a NUL byte ends the text.
+
+static constexpr std::size_t lineRoom = maxText + 1;  // 159 characters and the line feed
+
+void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize) {
+  static_assert(sizeof(BlockReader::line) > maxText, "a line must fit");
+  r.f = f;
+  r.block.assign(std::max(blockSize, lineRoom), '\0');
+  r.pos = 0;
+  r.end = 0;
+  r.drained = f == nullptr;
+  r.stopped = false;
+}
+
+// Moves the bytes not yet handed out to the front of the block and fills
+// the rest from the file: afterwards at least lineRoom bytes are there, or
+// the file has no more.
+static void refill(BlockReader& r) {
+  if (r.drained) return;
+  std::memmove(r.block.data(), r.block.data() + r.pos, r.end - r.pos);
+  r.end -= r.pos;
+  r.pos = 0;
+  while (r.end < r.block.size()) {
+    const std::size_t got = std::fread(r.block.data() + r.end, 1, r.block.size() - r.end, r.f);
+    if (got == 0) {
+      r.drained = true;
+      break;
+    }
+    r.end += got;
+  }
+}
+
+// The text of a line of n characters: a blank for an empty read at the end
+// of the file, else the characters up to a NUL.
+static std::string_view lineText(const char* text, std::size_t n) {
+  if (n == 0 && fileEnd) return " ";
+  const void* nul = std::memchr(text, '\0', n);
+  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+  return {text, n};
+}
+
+static bool holds(const char* text, std::size_t n, int c) {
+  return std::memchr(text, c, n) != nullptr;
+}
+
+// Any line, byte by byte, put together in r.line.
+static std::string_view slowLine(BlockReader& r) {
+  std::size_t n = 0;
+  while (n < maxText) {
+    if (r.pos == r.end) refill(r);
+    if (r.pos == r.end) {
+      fileEnd = true;
+      break;
+    }
+    const char c = r.block[r.pos];
+    if (c == ctrlZ) {
+      // Not taken: the file ends here, for every later read too.
+      r.stopped = true;
+      fileEnd = true;
+      break;
+    }
+    ++r.pos;
+    if (c == '\r') continue;
+    if (c == '\n') break;
+    r.line[n++] = c;
+  }
+  return lineText(r.line, n);
+}
+
+std::string_view readBlockLine(BlockReader& r) {
+  if (r.stopped) {
+    fileEnd = true;
+    return " ";
+  }
+  if (r.end - r.pos < lineRoom) refill(r);
+  const char* p = r.block.data() + r.pos;
+  const std::size_t avail = r.end - r.pos;
+  // The common lines go without a copy: a line that ends in a line feed
+  // (perhaps after one carriage return) within the first 159 characters,
+  // or 159 characters without a line end, and without any other carriage
+  // return or a Ctrl-Z.
+  const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, lineRoom)));
+  if (lf != nullptr) {
+    std::size_t n = static_cast<std::size_t>(lf - p);
+    if (n > 0 && p[n - 1] == '\r') --n;
+    if (n < maxText && !holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
+      r.pos += static_cast<std::size_t>(lf - p) + 1;
+      return lineText(p, n);
+    }
+  } else {
+    const std::size_t n = std::min(avail, maxText);
+    // Fewer than 159 characters are left only at the end of the file.
+    assert(n == maxText || r.drained);
+    if (!holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
+      r.pos += n;
+      if (n < maxText) fileEnd = true;
+      return lineText(p, n);
+    }
+  }
+  return slowLine(r);
 }
 
 }  // namespace morvak

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvak {
 
@@ -15,5 +17,25 @@ extern bool fileEnd;
 // comes in pieces). The line end is removed; a read that delivers nothing
 // gives a single blank.
 void readLine(std::string& buf, std::FILE* f);
+
+// A whole file read in large blocks, line by line, with exactly readLine's
+// rules, for the scan of a large log: a line that needs no change is handed
+// out as a view into the block, without a copy.
+struct BlockReader {
+  std::FILE* f = nullptr;
+  std::vector<char> block;  // the bytes read and not yet handed out, from pos to end
+  std::size_t pos = 0;
+  std::size_t end = 0;
+  bool drained = false;  // the file has no more bytes for the block
+  bool stopped = false;  // a Ctrl-Z was met: the file ends there
+  char line[160] = {};   // a line with carriage returns, put together
+};
+
+// Starts reading f (which may be null: an empty file) in blocks of
+// blockSize bytes (at least 160).
+void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize = 1 << 18);
+// The next line, as readLine gives it, and fileEnd set as readLine sets it.
+// The view is valid until the next call.
+std::string_view readBlockLine(BlockReader& r);
 
 }  // namespace morvak

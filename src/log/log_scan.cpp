@@ -140,10 +140,17 @@ bool other_readLog() {
   fileEnd = false;
   const std::size_t n = static_cast<std::size_t>(maxPos());
   if (genLogFile == nullptr) fileEnd = true;
+  // The log is read in large blocks; each line is looked at where it lies in
+  // the block, and only a QSO line is kept as the current log line.
+  BlockReader reader;
+  openBlockReader(reader, genLogFile);
   while (!fileEnd) {
-    readLine(logLine, genLogFile);
-    if (logLine.size() < n) continue;
-    if (isQsoLine(logLine)) printCard(logLine);
+    const std::string_view line = readBlockLine(reader);
+    if (line.size() < n) continue;
+    if (isQsoLine(line)) {
+      logLine.assign(line);
+      printCard(logLine);
+    }
   }
   if (genLogFile != nullptr) {
     if (std::ferror(genLogFile) != 0) reportUnreadableLog(name, "read error");

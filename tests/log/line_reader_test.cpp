@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "support/run_morvak.hpp"
@@ -50,6 +52,92 @@ TEST(LineReader, LongLinesComeInPiecesOf159) {
   std::string crs;
   for (int n = 0; n < 159; ++n) crs += "y\r";
   EXPECT_EQ(readAll(crs + "\n")[0].first, std::string(159, 'y'));
+}
+
+
+// Edges of the 159-character pieces and of the line end.
+TEST(LineReader, EdgesOfPiecesAndLineEnds) {
+  const std::string x158(158, 'x');
+  const std::string x159(159, 'x');
+  // The carriage return of a 158-character line does not count: the line
+  // feed after it still ends the line.
+  EXPECT_EQ(readAll(x158 + "\r\nab\n"), (Lines{{x158, false}, {"ab", false}, {" ", true}}));
+  // 159 characters are a whole piece: the line feed after them ends an empty line.
+  EXPECT_EQ(readAll(x159 + "\nab\n"),
+            (Lines{{x159, false}, {"", false}, {"ab", false}, {" ", true}}));
+  EXPECT_EQ(readAll(x159), (Lines{{x159, false}, {" ", true}}));
+  // A carriage return before a Ctrl-Z in the same line is dropped as always.
+  EXPECT_EQ(readAll("ab\r\x1a" "cd\n"), (Lines{{"ab", true}}));
+  EXPECT_EQ(readAll("\r\x1a\n"), (Lines{{" ", true}}));
+  // A NUL in a last line without a line end: the text ends at the NUL, and
+  // the line is not taken for the empty read at the end.
+  EXPECT_EQ(readAll(std::string("ab\nc\0d", 6)), (Lines{{"ab", false}, {"c", true}}));
+  EXPECT_EQ(readAll(std::string("ab\n\0d", 5)), (Lines{{"ab", false}, {"", true}}));
+}
+
+// Every line that the block reader gives, with fileEnd after each, for a
+// block of blockSize bytes.
+Lines readAllInBlocks(const std::string& bytes, std::size_t blockSize) {
+  test::TempDir dir;
+  test::writeFile(dir.file("f"), bytes);
+  std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
+  BlockReader reader;
+  openBlockReader(reader, f, blockSize);
+  Lines lines;
+  fileEnd = false;
+  while (!fileEnd && lines.size() < 100000) {
+    const std::string_view line = readBlockLine(reader);
+    lines.emplace_back(std::string(line), fileEnd);
+  }
+  std::fclose(f);
+  return lines;
+}
+
+Lines readAllByLines(const std::string& bytes) {
+  test::TempDir dir;
+  test::writeFile(dir.file("f"), bytes);
+  std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
+  Lines lines;
+  fileEnd = false;
+  std::string buf;
+  while (!fileEnd && lines.size() < 100000) {
+    readLine(buf, f);
+    lines.emplace_back(buf, fileEnd);
+  }
+  std::fclose(f);
+  return lines;
+}
+
+TEST(LineReader, BlockReaderGivesWhatReadLineGives) {
+  const std::vector<std::string> fixed = {
+      "", "a", "a\n", "a\r\nb\r\n", std::string(158, 'x') + "\r\n",
+      std::string(159, 'x') + "\n", std::string(159, 'x') + "\r\n", std::string(160, 'x'),
+      "ab\r\x1a" "cd\n", std::string("c\0d", 4), "\r\r\r", "\x1a", "\n\n\x1a\n"};
+  for (const std::string& bytes : fixed)
+    for (std::size_t blockSize : {160u, 1u << 18})
+      EXPECT_EQ(readAllInBlocks(bytes, blockSize), readAllByLines(bytes))
+          << "block " << blockSize << ", bytes " << ::testing::PrintToString(bytes);
+
+  // Random files of lines around the piece length, with carriage returns
+  // (also in long runs), NULs, a rare Ctrl-Z, and blocks so small that lines
+  // cross their borders.
+  std::mt19937 random(20261222);
+  const std::string_view alphabet("abc   \r\r\n\0", 11);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int lines = static_cast<int>(random() % 40);
+    for (int k = 0; k < lines; ++k) {
+      const std::size_t length = random() % 4 == 0 ? 150 + random() % 20 : random() % 100;
+      for (std::size_t c = 0; c < length; ++c) bytes += alphabet[random() % alphabet.size()];
+      if (random() % 8 == 0) bytes.append(random() % 300, '\r');
+      if (random() % 300 == 0) bytes += '\x1a';
+      bytes += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    if (random() % 2 == 0) bytes.resize(bytes.size() - random() % std::min<std::size_t>(bytes.size() + 1, 5));
+    const std::size_t blockSize = random() % 2 == 0 ? 160 + random() % 200 : 1u << 18;
+    ASSERT_EQ(readAllInBlocks(bytes, blockSize), readAllByLines(bytes))
+        << "round " << round << ", block " << blockSize;
+  }
 }
 
 }  // namespace
