@@ -1,7 +1,9 @@
 #include "card/cards.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cfg/config.hpp"
@@ -28,32 +30,22 @@ std::string cardText(std::string_view text) { return psEscape(text); }
 
 static std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
-// The record of every card is built in this one buffer, which keeps its room
-// from card to card.
+// The record of a blank card is built in this one buffer, which keeps its
+// room from card to card.
 static std::string record;
 
-// The card number on its sheet, written without a number conversion call:
-// it runs from 1 to the cards per sheet.
-static void appendNumber(std::string& rec, long n) {
-  char digits[24];
-  std::size_t k = sizeof digits;
-  do {
-    digits[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0 && k > 0);
-  rec.append(digits + k, sizeof digits - k);
-}
-
-void QSO_hd(std::string& rec) {
+// The next card: its number on the sheet and in the run.
+static void nextCard() {
   ++crdCntTot;
   ++crdNo;
   if (crdNo > cfg.cardsPerSheet.i) crdNo = 1;
+}
+
+void QSO_hd(std::string& rec) {
+  nextCard();
   rec.assign("posCard");
-  if (crdNo < 0) {
-    rec += std::to_string(crdNo);
-  } else {
-    appendNumber(rec, crdNo);
-  }
+  char digits[8];
+  rec.append(digits, std::to_chars(digits, digits + sizeof digits, crdNo).ptr);
   rec += " (";
 }
 
@@ -70,6 +62,12 @@ void QSO_tail(std::string& rec) {
 // most cards share their year, month and day with the card before them.
 static void rememberText(cfgElType& el, std::string_view text) {
   if (el.s == text) return;
+  if (errType.empty()) {
+    // A refusal writes an error text, an acceptance none: the usual case
+    // needs no copy of the old text.
+    if (!loadCfg(el, text)) errType.clear();
+    return;
+  }
   const std::string savedErr = errType;
   loadCfg(el, text);
   errType = savedErr;
@@ -88,6 +86,16 @@ struct CardTexts {
 // buffer, so that it costs no allocation once it has grown.
 static std::string converted;
 
+// Room for the record of a card: its number, eight fields escaped, the
+// parentheses between them and the print command.
+constexpr std::size_t recordRoom = 32 + 4 * (6 * fieldSize + 2 * shortSize) + std::size_t{8} * 3 + 16;
+static char recordBytes[recordRoom];
+
+static char* put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 // Composes the record of one card, writes it and keeps the last-card texts.
 static void composeCard(CardTexts t) {
   if (cfg.fixmod.b) t.mod = cfg.fixmod.s;
@@ -103,24 +111,30 @@ static void composeCard(CardTexts t) {
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
                                    fieldSize, fieldSize, fieldSize, shortSize};
   std::string_view fields[8];
-  QSO_hd(record);
+  // The record is written straight into one buffer with room for the
+  // longest: every byte of a field escaped in four.
+  nextCard();
+  char* out = put(recordBytes, "posCard");
+  out = std::to_chars(out, out + 8, crdNo).ptr;
+  out = put(out, " (");
   for (std::size_t k = 0; k < std::size(fields); ++k) {
     fields[k] = cut(texts[k], sizes[k]);
-    if (k > 0) record += ") (";
+    if (k > 0) out = put(out, ") (");
     // With the extended alphabet on, UTF-8 letters are written as the codes
     // of the encoding vector (before the cut, so that no letter is split);
     // the configuration keeps the texts as given.
     if (cfg.xchar.b) {
       converted = utf8ToVector(texts[k]);
-      appendPsEscaped(record, cut(converted, sizes[k]));
+      out = putPsEscaped(out, cut(converted, sizes[k]));
     } else {
-      appendPsEscaped(record, fields[k]);
+      out = putPsEscaped(out, fields[k]);
     }
   }
-  QSO_tail(record);
+  out = put(out, ") print");
+  if (crdNo == cfg.cardsPerSheet.i) *out++ = '1';
+  out = put(out, "card\n");
   // The record and its line end go out in one write.
-  record += '\n';
-  sPS(record);
+  sPS(std::string_view(recordBytes, static_cast<std::size_t>(out - recordBytes)));
 
   rememberText(cfg.last_yr, fields[7]);
   rememberText(cfg.last_mon, fields[6]);

@@ -1,5 +1,6 @@
 #include "util/strings.hpp"
 
+#include <array>
 #include <climits>
 
 namespace morvak {
@@ -90,31 +91,39 @@ std::string& upperCase(std::string& s) {
   return s;
 }
 
-static bool needsEscape(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return c == '\\' || c == '(' || c == ')' || u < 32 || u == 127;
+// The bytes that a PostScript string literal takes with a backslash: the
+// backslash and the parentheses, and the control bytes as octal escapes.
+static constexpr auto escapeTable = [] {
+  std::array<bool, 256> t{};
+  for (int u = 0; u < 32; ++u) t[static_cast<std::size_t>(u)] = true;
+  t[127] = true;
+  t['\\'] = t['('] = t[')'] = true;
+  return t;
+}();
+
+char* putPsEscaped(char* out, std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!escapeTable[u]) {
+      *out++ = c;
+    } else if (c == '\\' || c == '(' || c == ')') {
+      *out++ = '\\';
+      *out++ = c;
+    } else {
+      *out++ = '\\';
+      *out++ = static_cast<char>('0' + (u >> 6));
+      *out++ = static_cast<char>('0' + ((u >> 3) & 7));
+      *out++ = static_cast<char>('0' + (u & 7));
+    }
+  }
+  return out;
 }
 
 void appendPsEscaped(std::string& out, std::string_view text) {
-  // Most texts need no escape at all and go over in one piece.
-  std::size_t k = 0;
-  while (k < text.size() && !needsEscape(text[k])) ++k;
-  out.append(text.data(), k);
-  for (; k < text.size(); ++k) {
-    const char c = text[k];
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '(' || c == ')') {
-      out += '\\';
-      out += c;
-    } else if (u < 32 || u == 127) {
-      out += '\\';
-      out += static_cast<char>('0' + (u >> 6));
-      out += static_cast<char>('0' + ((u >> 3) & 7));
-      out += static_cast<char>('0' + (u & 7));
-    } else {
-      out += c;
-    }
-  }
+  const std::size_t at = out.size();
+  out.resize(at + 4 * text.size());
+  char* const end = putPsEscaped(out.data() + at, text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string psEscape(std::string_view text) {

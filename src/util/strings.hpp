@@ -37,6 +37,9 @@ std::string& upperCase(std::string& s);
 std::string psEscape(std::string_view text);
 // psEscape of the text appended to out.
 void appendPsEscaped(std::string& out, std::string_view text);
+// psEscape of the text written at out, which has room for 4 bytes for each
+// byte of the text; gives the end of what was written.
+char* putPsEscaped(char* out, std::string_view text);
 // A text as a PostScript string literal: "(", psEscape of the text, ")".
 std::string psString(std::string_view text);
 // The standard decimal conversion of a text to an integer: leading blanks
