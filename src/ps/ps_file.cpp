@@ -68,6 +68,10 @@ bool PS_print_header() {
     std::printf("Creating %s From empty.\n", cfg.dest.s.c_str());
     return false;
   }
+  // A large buffer: a log of many QSOs gives tens of megabytes of records,
+  // and each write call to the system moves a megabyte of them.
+  static char buffer[1 << 20];
+  std::setvbuf(p_psFile, buffer, _IOFBF, sizeof buffer);
   PS_header();
   return true;
 }
