@@ -36,21 +36,31 @@ static std::string_view fieldText(std::string_view line, const tlpos& q) {
   return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
 }
 
-// The text up to its first blank.
-static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
+// The digit and letter tests of the recognisers, written out here since
+// they run for every character of every line: the same rules as
+// isdigitChar and isletter, with the national letters left to isletter.
+static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+static bool isLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (static_cast<unsigned char>((u | 0x20) - 'a') < 26) return true;
+  return u >= 0x80 && isletter(c);
+}
 
 bool isCallStr(std::string_view line, const tlpos& q) {
-  std::string_view s = fieldText(line, q);
-  if (q.hd_t == 'A') s = upToBlank(s);
   // Letters, digits, commas and full stops only, with at least one digit
-  // and two letters; one pass that stops at the first other character.
+  // and two letters; one pass that stops at the first other character. A
+  // field at absolute columns ends at its first blank.
+  const bool upToBlank = q.hd_t == 'A';
   int digits = 0;
   int letters = 0;
-  for (char c : s) {
-    if (isdigitChar(c))
+  for (const char c : fieldText(line, q)) {
+    if (isDigit(c))
       ++digits;
-    else if (isletter(c))
+    else if (isLetter(c))
       ++letters;
+    else if (c == ' ' && upToBlank)
+      break;
     else if (c != ',' && c != '.')
       return false;
   }
@@ -61,8 +71,9 @@ bool isCallStr(std::string_view line, const tlpos& q) {
 // included); its value then goes to `value` (0 for the empty text).
 static bool digitsOnly(std::string_view line, const tlpos& q, long& value) {
   long v = 0;
-  for (char c : upToBlank(fieldText(line, q))) {
-    if (!isdigitChar(c)) return false;
+  for (const char c : fieldText(line, q)) {
+    if (c == ' ') break;
+    if (!isDigit(c)) return false;
     // Saturates: a long run of digits is simply too large.
     v = v <= (LONG_MAX - 9) / 10 ? v * 10 + (c - '0') : LONG_MAX;
   }

@@ -16,6 +16,7 @@
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
+#include "util/strings.hpp"
 
 namespace morvak {
 namespace {
@@ -52,6 +53,20 @@ TEST(LogScan, CallSigns) {
   EXPECT_TRUE(isCallStr("N0CALL   ", pos('A', 0, 'A', 8)));
   EXPECT_FALSE(isCallStr("N0CALL   ", pos('G', 0, 'A', 8)));
   EXPECT_TRUE(isCallStr("N0CALL", pos('G', 0, 'E', 5)));
+}
+
+TEST(LogScan, EveryByteInACallSign) {
+  // A letter, a digit, a comma or full stop keeps "N0" a call sign or makes
+  // it one; a blank cuts it (kind 'A'); every other byte spoils it.
+  const tlpos q = pos('A', 0, 'A', 5);
+  for (int u = 1; u < 256; ++u) {
+    const char c = static_cast<char>(u);
+    const std::string field = std::string("N0") + c + "AB";
+    const bool expected = isletter(c) || isdigitChar(c) || c == ',' || c == '.';
+    EXPECT_EQ(isCallStr(field, q), expected) << "byte " << u;
+    EXPECT_EQ(isIntStr(std::string("1") + c + "2", pos('A', 0, 'A', 2)), isdigitChar(c) || c == ' ')
+        << "byte " << u;
+  }
 }
 
 TEST(LogScan, NumberFields) {
