@@ -92,7 +92,8 @@ constexpr std::size_t recordRoom = 32 + 4 * (6 * fieldSize + 2 * shortSize) + st
 static char recordBytes[recordRoom];
 
 static char* put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
@@ -151,12 +152,22 @@ static void composeCard(CardTexts t) {
 static std::string yearText;
 static std::string timeText;
 
+// Two texts put together, with the separator between them when it is not
+// NUL, in buf: it grows to the longest pair once and keeps its room.
+static std::string_view joined(std::string& buf, std::string_view a, char separator,
+                               std::string_view b) {
+  const std::size_t n = a.size() + (separator != '\0' ? 1 : 0) + b.size();
+  if (buf.size() < n) buf.resize(n);
+  char* end = put(buf.data(), a);
+  if (separator != '\0') *end++ = separator;
+  put(end, b);
+  return {buf.data(), n};
+}
+
 void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
              const std::string& wrk, const std::string& time, const std::string& frq,
              const std::string& mod, const std::string& rpt) {
-  yearText.assign(cfg.century.s);
-  yearText += yr;
-  composeCard({day, mon, yearText, wrk, time, frq, mod, rpt});
+  composeCard({day, mon, joined(yearText, cfg.century.s, '\0', yr), wrk, time, frq, mod, rpt});
 }
 
 void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
@@ -166,15 +177,13 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
 }
 
 void printCard(std::string_view line) {
-  // The fields stay views into the line; only the two texts that are put
-  // together are copied, into reused buffers.
-  yearText.assign(cfg.century.s);
-  yearText += chunkView(line, c_qp.yr);
-  timeText.assign(chunkView(line, c_qp.hr));
-  timeText += ':';
-  timeText += chunkView(line, c_qp.min);
-  composeCard({chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yearText,
-               chunkView(line, c_qp.wrk), timeText, chunkView(line, c_qp.frq),
+  // The fields stay views into the line; only the year with its century and
+  // the time "hr:min" are put together, in reused buffers.
+  const std::string_view yr = joined(yearText, cfg.century.s, '\0', chunkView(line, c_qp.yr));
+  const std::string_view time =
+      joined(timeText, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
+  composeCard({chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
+               chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
                chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)});
 }
 

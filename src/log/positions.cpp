@@ -90,15 +90,20 @@ static int tailColumn(std::string_view line, const tlpos& q) {
 
 std::string_view chunkView(std::string_view line, const tlpos& q) {
   // The field is cut as a view of the line, without its leading blanks: a
-  // card takes nine of these, and the card path copies none of them.
-  const int h = std::max(headColumn(line, q), 0);
-  const int t = tailColumn(line, q);
+  // card takes nine of these, and the card path copies none of them. Fixed
+  // columns, the positions of every known log layout, need no group search.
+  int h = q.hd;
+  int t = q.tl;
+  if (q.hd_t != 'A' || q.tl_t != 'A') {
+    h = headColumn(line, q);
+    t = tailColumn(line, q);
+  }
+  h = std::max(h, 0);
   if (t < h || static_cast<std::size_t>(h) >= line.size()) return {};
   const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), line.size() - 1);
-  std::string_view field =
-      line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
-  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
-  return field;
+  std::size_t first = static_cast<std::size_t>(h);
+  while (first <= last && line[first] == ' ') ++first;
+  return line.substr(first, last + 1 - first);
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q) {
