@@ -19,7 +19,10 @@ static std::string rangeMessage(std::string_view data, int16_t min, int16_t max)
 // A line feed, carriage return or Ctrl-Z would split or end the value's line
 // in the configuration file and shift every later line.
 static bool holdsLineBreak(std::string_view data) {
-  return data.find_first_of("\n\r\x1a") != std::string_view::npos;
+  // One look at each character: the card run stores a text for every card.
+  for (const char c : data)
+    if (c == '\n' || c == '\r' || c == '\x1a') return true;
+  return false;
 }
 
 static bool acceptText(std::string_view data, int16_t min, int16_t max) {
@@ -96,7 +99,7 @@ bool initCfg(cfgElType& c, std::string_view data, int16_t min, int16_t max, char
     default:
       break;
   }
-  if (ok) c.s.assign(cutTo(data, maxText));
+  if (ok) c.s.assign(data.substr(0, maxText));
   return ok;
 }
 
