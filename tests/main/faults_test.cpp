@@ -40,35 +40,13 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // Runs the program through /bin/sh under a limit such as "ulimit -f 0",
 // output through a pipe, which the limit does not bind.
 RunResult runLimited(const std::string& dir, const std::string& limit, const std::vector<std::string>& words) {
-  std::string command = "cd " + shellQuote(dir) + " && ( trap '' XFSZ; " + limit + "; exec " + shellQuote(MORVAK_BIN);
-  for (const std::string& w : words) command += " " + shellQuote(w);
-  command += " ) 2>&1 </dev/null";
-  RunResult r;
-  std::FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  std::string script = "trap '' XFSZ; ";
+  script += limit;
+  script += "; exec ";
+  script += shellQuote(MORVAK_BIN);
+  for (const std::string& w : words) script += " " + shellQuote(w);
+  return runShell(dir, script);
 }
-
-// The editor that -icons starts must return at once.
-struct QuietEditorGuard {
-  std::string visual, editor;
-  bool hadVisual = false, hadEditor = false;
-  QuietEditorGuard() {
-    if (const char* v = std::getenv("VISUAL")) hadVisual = true, visual = v;
-    if (const char* e = std::getenv("EDITOR")) hadEditor = true, editor = e;
-    setenv("VISUAL", "true", 1);
-    setenv("EDITOR", "true", 1);
-  }
-  ~QuietEditorGuard() {
-    if (hadVisual) setenv("VISUAL", visual.c_str(), 1); else unsetenv("VISUAL");
-    if (hadEditor) setenv("EDITOR", editor.c_str(), 1); else unsetenv("EDITOR");
-  }
-};
 
 struct Fault {
   const char* what;

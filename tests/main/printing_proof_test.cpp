@@ -483,22 +483,6 @@ std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
   return std::strtoull(v, nullptr, 10);
 }
 
-// The editor that -icons starts must return at once.
-struct QuietEditorGuard {
-  std::string visual, editor;
-  bool hadVisual = false, hadEditor = false;
-  QuietEditorGuard() {
-    if (const char* v = std::getenv("VISUAL")) hadVisual = true, visual = v;
-    if (const char* e = std::getenv("EDITOR")) hadEditor = true, editor = e;
-    setenv("VISUAL", "true", 1);
-    setenv("EDITOR", "true", 1);
-  }
-  ~QuietEditorGuard() {
-    if (hadVisual) setenv("VISUAL", visual.c_str(), 1); else unsetenv("VISUAL");
-    if (hadEditor) setenv("EDITOR", editor.c_str(), 1); else unsetenv("EDITOR");
-  }
-};
-
 // Settings at the edges, chosen by hand, with a log of three LOG-EQF QSOs.
 TEST(PrintingProof, ChosenEdgesPrint) {
   const std::string qso = "05Mar 98 14:32 LA1ABC     14.(2\\ CW)  5(9  tnx (fer) call \\\n";

@@ -45,25 +45,6 @@ std::vector<std::string> entries(const std::string& dir) {
   return names;
 }
 
-struct ShellResult {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a shell script in the directory, output through a pipe.
-ShellResult runShell(const std::string& dir, const std::string& script) {
-  ShellResult r;
-  const std::string command = "cd " + shellQuote(dir) + " && ( " + script + " ) 2>&1 </dev/null";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
 // A run with many switches, then runs without: the cards carry every
 // setting, and once the last card is stored nothing changes any more.
 TEST(Settings, SwitchesAreStoredAndMakeTheCards) {
@@ -300,7 +281,7 @@ TEST(Settings, FailedConfigurationWriteKeepsTheOldFile) {
   ASSERT_TRUE(fileExists(d.file("ran.flag")));
   std::remove(d.file("ran.flag").c_str());
   const std::string old = readFile(d.file("morvak.cfg"));
-  const ShellResult r = runShell(d.path, "trap '' XFSZ; ulimit -f 0; exec " +
+  const RunResult r = runShell(d.path, "trap '' XFSZ; ulimit -f 0; exec " +
                                              shellQuote(MORVAK_BIN) + " -mysig=LA1XYZ");
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_TRUE(r.out.size() >= 40 &&

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,45 @@ RunResult runMorvak(const std::string& dir, const std::vector<std::string>& args
   std::remove(inPath.c_str());
   std::remove(outPath.c_str());
   return r;
+}
+
+RunResult runShell(const std::string& dir, const std::string& script) {
+  RunResult r;
+  const std::string command = "cd " + shellQuote(dir) + " && ( " + script + " ) 2>&1 </dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+QuietEditorGuard::QuietEditorGuard() {
+  if (const char* v = std::getenv("VISUAL")) {
+    hadVisual = true;
+    visual = v;
+  }
+  if (const char* e = std::getenv("EDITOR")) {
+    hadEditor = true;
+    editor = e;
+  }
+  setenv("VISUAL", "true", 1);
+  setenv("EDITOR", "true", 1);
+}
+
+QuietEditorGuard::~QuietEditorGuard() {
+  if (hadVisual) {
+    setenv("VISUAL", visual.c_str(), 1);
+  } else {
+    unsetenv("VISUAL");
+  }
+  if (hadEditor) {
+    setenv("EDITOR", editor.c_str(), 1);
+  } else {
+    unsetenv("EDITOR");
+  }
 }
 
 std::string readFile(const std::string& path) {

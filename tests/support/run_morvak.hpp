@@ -26,6 +26,21 @@ struct RunResult {
 RunResult runMorvak(const std::string& dir, const std::vector<std::string>& args,
                     const std::string& input = "");
 
+// Runs a shell script in `dir` (stdin from /dev/null, stdout and stderr
+// together through a pipe).
+RunResult runShell(const std::string& dir, const std::string& script);
+
+// While it lives, VISUAL and EDITOR name `true`, so that the editor which
+// -icons starts returns at once; the old values come back at the end.
+struct QuietEditorGuard {
+  std::string visual, editor;
+  bool hadVisual = false, hadEditor = false;
+  QuietEditorGuard();
+  ~QuietEditorGuard();
+  QuietEditorGuard(const QuietEditorGuard&) = delete;
+  QuietEditorGuard& operator=(const QuietEditorGuard&) = delete;
+};
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
