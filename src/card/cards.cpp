@@ -76,29 +76,10 @@ static void rememberText(cfgElType& el, std::string_view text) {
 // The text up to its first blank.
 static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
 
-// The eight texts of a card, as views: into the log line, the caller's
-// strings or the configuration.
-struct CardTexts {
-  std::string_view day, mon, yr, wrk, time, frq, mod, rpt;
-};
-
-// The UTF-8 conversion of one text with the extended alphabet on; a reused
-// buffer, so that it costs no allocation once it has grown.
-static std::string converted;
-
-// Room for the record of a card: its number, eight fields escaped, the
-// parentheses between them and the print command.
-constexpr std::size_t recordRoom = 32 + 4 * (6 * fieldSize + 2 * shortSize) + std::size_t{8} * 3 + 16;
-static char recordBytes[recordRoom];
-
-static char* put(char* out, std::string_view text) {
-  // An empty view may have no data at all, which memcpy must not be given.
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// Composes the record of one card, writes it and keeps the last-card texts.
-static void composeCard(CardTexts t) {
+// The texts as the card shows them: the fixed mode and report when they are
+// set, the frequency without its leading blanks, and station, report, mode,
+// frequency and time up to their first blank.
+static CardTexts shownTexts(CardTexts t) {
   if (cfg.fixmod.b) t.mod = cfg.fixmod.s;
   if (cfg.fixrpt.b) t.rpt = cfg.fixrpt.s;
   t.frq.remove_prefix(std::min(t.frq.find_first_not_of(' '), t.frq.size()));
@@ -107,50 +88,89 @@ static void composeCard(CardTexts t) {
   t.rpt = upToBlank(t.rpt);
   t.mod = upToBlank(t.mod);
   t.time = upToBlank(t.time);
+  return t;
+}
 
+static char* put(char* out, std::string_view text) {
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+int16_t sheetNumber(int16_t before, long k) {
+  const int16_t perSheet = cfg.cardsPerSheet.i;
+  // A number beyond the sheet (the sheet size changed) starts a new sheet,
+  // as does every card when a sheet holds none.
+  if (perSheet < 1) return 1;
+  const long first = before > perSheet ? 0 : before;
+  return static_cast<int16_t>((first + k) % perSheet + 1);
+}
+
+char* putCardRecord(char* out, CardTexts given, int16_t no, CardBuffers& b) {
+  const CardTexts t = shownTexts(given);
   const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
                                    fieldSize, fieldSize, fieldSize, shortSize};
-  std::string_view fields[8];
-  // The record is written straight into one buffer with room for the
-  // longest: every byte of a field escaped in four.
-  nextCard();
-  char* out = put(recordBytes, "posCard");
-  out = std::to_chars(out, out + 8, crdNo).ptr;
+  static_assert(recordRoom >= 32 + 4 * (6 * fieldSize + 2 * shortSize) + std::size_t{8} * 3 + 16,
+                "room for every byte of a field escaped in four");
+  out = put(out, "posCard");
+  out = std::to_chars(out, out + 8, no).ptr;
   out = put(out, " (");
-  for (std::size_t k = 0; k < std::size(fields); ++k) {
-    fields[k] = cut(texts[k], sizes[k]);
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
     if (k > 0) out = put(out, ") (");
     // With the extended alphabet on, UTF-8 letters are written as the codes
     // of the encoding vector (before the cut, so that no letter is split);
     // the configuration keeps the texts as given.
     if (cfg.xchar.b) {
-      converted = utf8ToVector(texts[k]);
-      out = putPsEscaped(out, cut(converted, sizes[k]));
+      b.converted = utf8ToVector(texts[k]);
+      out = putPsEscaped(out, cut(b.converted, sizes[k]));
     } else {
-      out = putPsEscaped(out, fields[k]);
+      out = putPsEscaped(out, cut(texts[k], sizes[k]));
     }
   }
   out = put(out, ") print");
-  if (crdNo == cfg.cardsPerSheet.i) *out++ = '1';
-  out = put(out, "card\n");
-  // The record and its line end go out in one write.
-  sPS(std::string_view(recordBytes, static_cast<std::size_t>(out - recordBytes)));
-
-  rememberText(cfg.last_yr, fields[7]);
-  rememberText(cfg.last_mon, fields[6]);
-  // A day text may end in a blank ("7 "), which the day's integer rule would
-  // refuse when the configuration file is read back.
-  std::string_view lastDay = fields[5];
-  while (!lastDay.empty() && lastDay.back() == ' ') lastDay.remove_suffix(1);
-  rememberText(cfg.last_day, lastDay);
-  rememberText(cfg.last_time, fields[4]);
+  if (no == cfg.cardsPerSheet.i) *out++ = '1';
+  return put(out, "card\n");
 }
 
-// The year with the configured century in front and the time "hr:min" of
-// the card being made, in buffers that keep their room from card to card.
-static std::string yearText;
-static std::string timeText;
+LastCardTexts lastCardTexts(CardTexts given) {
+  const CardTexts t = shownTexts(given);
+  // A day text may end in a blank ("7 "), which the day's integer rule would
+  // refuse when the configuration file is read back.
+  std::string_view day = cut(t.day, fieldSize);
+  while (!day.empty() && day.back() == ' ') day.remove_suffix(1);
+  return {{cut(t.yr, shortSize), cut(t.mon, fieldSize), day, cut(t.time, fieldSize)}};
+}
+
+std::array<cfgElType*, 4> lastCardElements() {
+  return {&cfg.last_yr, &cfg.last_mon, &cfg.last_day, &cfg.last_time};
+}
+
+bool takeLastText(cfgElType& el, std::string_view text) {
+  // The rule is tried on a copy: a refused text leaves the element as it
+  // was, and the error text as it was too.
+  const std::string savedErr = errType;
+  cfgElType probe = el;
+  const bool accepted = loadCfg(probe, text);
+  errType = savedErr;
+  if (accepted) el = std::move(probe);
+  return accepted;
+}
+
+// The record and the buffers of the cards made one at a time.
+static char recordBytes[recordRoom];
+static CardBuffers buffers;
+
+// Composes the record of one card, writes it and keeps the last-card texts.
+static void composeCard(CardTexts t) {
+  nextCard();
+  char* const end = putCardRecord(recordBytes, t, crdNo, buffers);
+  // The record and its line end go out in one write.
+  sPS(std::string_view(recordBytes, static_cast<std::size_t>(end - recordBytes)));
+  const LastCardTexts last = lastCardTexts(t);
+  const std::array<cfgElType*, 4> elements = lastCardElements();
+  for (std::size_t k = 0; k < elements.size(); ++k) rememberText(*elements[k], last.texts[k]);
+}
 
 // Two texts put together, with the separator between them when it is not
 // NUL, in buf: it grows to the longest pair once and keeps its room.
@@ -164,10 +184,22 @@ static std::string_view joined(std::string& buf, std::string_view a, char separa
   return {buf.data(), n};
 }
 
+CardTexts lineCardTexts(std::string_view line, CardBuffers& b) {
+  // The fields stay views into the line; only the year with its century and
+  // the time "hr:min" are put together, in the buffers.
+  const std::string_view yr = joined(b.yearText, cfg.century.s, '\0', chunkView(line, c_qp.yr));
+  const std::string_view time =
+      joined(b.timeText, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
+  return {chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
+          chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
+          chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)};
+}
+
 void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
              const std::string& wrk, const std::string& time, const std::string& frq,
              const std::string& mod, const std::string& rpt) {
-  composeCard({day, mon, joined(yearText, cfg.century.s, '\0', yr), wrk, time, frq, mod, rpt});
+  composeCard(
+      {day, mon, joined(buffers.yearText, cfg.century.s, '\0', yr), wrk, time, frq, mod, rpt});
 }
 
 void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
@@ -176,16 +208,7 @@ void makeCard(const std::string& day, const std::string& mon, const std::string&
   composeCard({day, mon, yr, wrk, time, frq, mod, rpt});
 }
 
-void printCard(std::string_view line) {
-  // The fields stay views into the line; only the year with its century and
-  // the time "hr:min" are put together, in reused buffers.
-  const std::string_view yr = joined(yearText, cfg.century.s, '\0', chunkView(line, c_qp.yr));
-  const std::string_view time =
-      joined(timeText, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
-  composeCard({chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
-               chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
-               chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)});
-}
+void printCard(std::string_view line) { composeCard(lineCardTexts(line, buffers)); }
 
 void makeEmptyQSL() {
   QSO_hd(record);

@@ -1,9 +1,12 @@
 // Card records: one line of PostScript per card, numbered on its sheet.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "cfg/config.hpp"
 
 namespace morvak {
 
@@ -12,6 +15,46 @@ extern long crdCntTot;     // cards written in the run
 
 // The card of a recognised QSO line.
 void printCard(std::string_view line);
+
+// The eight texts of a card, as views: into the log line, the caller's
+// strings or the configuration.
+struct CardTexts {
+  std::string_view day, mon, yr, wrk, time, frq, mod, rpt;
+};
+
+// The texts a card puts together: the year with its century, the time
+// "hr:min", a text in the extended alphabet. They keep their room from card
+// to card; a thread that makes cards has its own.
+struct CardBuffers {
+  std::string yearText, timeText, converted;
+};
+
+// The texts that the last card leaves in the configuration, in the order of
+// lastCardElements: year, month, day, time.
+struct LastCardTexts {
+  std::array<std::string_view, 4> texts;
+};
+
+// The most a card record takes with its line end: its number, eight fields
+// with every byte escaped in four, the parentheses and the print command.
+constexpr std::size_t recordRoom = 840;
+
+// The card texts of a QSO line, cut by the positions of the log; the year
+// and time are put together in b.
+CardTexts lineCardTexts(std::string_view line, CardBuffers& b);
+// Writes the record of the card numbered no on its sheet, with its line end,
+// at out (room for recordRoom bytes); gives the end of what it wrote. Reads
+// the configuration and changes nothing but b.
+char* putCardRecord(char* out, CardTexts t, int16_t no, CardBuffers& b);
+// The number on its sheet of the card k places (from 0) after a card
+// numbered `before` (0 before the first card of a document).
+int16_t sheetNumber(int16_t before, long k);
+// The last-card texts of a card, and the elements that keep them.
+LastCardTexts lastCardTexts(CardTexts t);
+std::array<cfgElType*, 4> lastCardElements();
+// Loads text into el when its rule accepts it, else leaves el alone; the
+// error text stays as it was either way. True when it was accepted.
+bool takeLastText(cfgElType& el, std::string_view text);
 void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
              const std::string& wrk, const std::string& time, const std::string& frq,
              const std::string& mod, const std::string& rpt);

@@ -115,10 +115,23 @@ void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize) {
   static_assert(sizeof(BlockReader::line) > maxText, "a line must fit");
   r.f = f;
   r.block.assign(std::max(blockSize, lineRoom), '\0');
+  r.data = r.block.data();
   r.pos = 0;
   r.end = 0;
   r.drained = f == nullptr;
   r.stopped = false;
+  r.ended = false;
+}
+
+void openMemoryReader(BlockReader& r, std::string_view bytes) {
+  r.f = nullptr;
+  r.block.clear();
+  r.data = bytes.data();
+  r.pos = 0;
+  r.end = bytes.size();
+  r.drained = true;
+  r.stopped = false;
+  r.ended = false;
 }
 
 // Moves the bytes not yet handed out to the front of the block and fills
@@ -141,8 +154,8 @@ static void refill(BlockReader& r) {
 
 // The text of a line of n characters: a blank for an empty read at the end
 // of the file, else the characters up to a NUL.
-static std::string_view lineText(const char* text, std::size_t n) {
-  if (n == 0 && fileEnd) return " ";
+static std::string_view lineText(const BlockReader& r, const char* text, std::size_t n) {
+  if (n == 0 && r.ended) return " ";
   const void* nul = std::memchr(text, '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
   return {text, n};
@@ -158,14 +171,14 @@ static std::string_view slowLine(BlockReader& r) {
   while (n < maxText) {
     if (r.pos == r.end) refill(r);
     if (r.pos == r.end) {
-      fileEnd = true;
+      r.ended = true;
       break;
     }
-    const char c = r.block[r.pos];
+    const char c = r.data[r.pos];
     if (c == ctrlZ) {
       // Not taken: the file ends here, for every later read too.
       r.stopped = true;
-      fileEnd = true;
+      r.ended = true;
       break;
     }
     ++r.pos;
@@ -173,16 +186,22 @@ static std::string_view slowLine(BlockReader& r) {
     if (c == '\n') break;
     r.line[n++] = c;
   }
-  return lineText(r.line, n);
+  return lineText(r, r.line, n);
 }
 
 std::string_view readBlockLine(BlockReader& r) {
+  const std::string_view line = nextBlockLine(r);
+  if (r.ended) fileEnd = true;
+  return line;
+}
+
+std::string_view nextBlockLine(BlockReader& r) {
   if (r.stopped) {
-    fileEnd = true;
+    r.ended = true;
     return " ";
   }
   if (r.end - r.pos < lineRoom) refill(r);
-  const char* p = r.block.data() + r.pos;
+  const char* p = r.data + r.pos;
   const std::size_t avail = r.end - r.pos;
   // The common lines go without a copy: a line that ends in a line feed
   // (perhaps after one carriage return) within the first 159 characters,
@@ -194,7 +213,7 @@ std::string_view readBlockLine(BlockReader& r) {
     if (n > 0 && p[n - 1] == '\r') --n;
     if (n < maxText && !holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
       r.pos += static_cast<std::size_t>(lf - p) + 1;
-      return lineText(p, n);
+      return lineText(r, p, n);
     }
   } else {
     const std::size_t n = std::min(avail, maxText);
@@ -202,8 +221,8 @@ std::string_view readBlockLine(BlockReader& r) {
     assert(n == maxText || r.drained);
     if (!holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
       r.pos += n;
-      if (n < maxText) fileEnd = true;
-      return lineText(p, n);
+      if (n < maxText) r.ended = true;
+      return lineText(r, p, n);
     }
   }
   return slowLine(r);

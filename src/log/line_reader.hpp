@@ -23,19 +23,27 @@ void readLine(std::string& buf, std::FILE* f);
 // out as a view into the block, without a copy.
 struct BlockReader {
   std::FILE* f = nullptr;
-  std::vector<char> block;  // the bytes read and not yet handed out, from pos to end
-  std::size_t pos = 0;
+  std::vector<char> block;    // the block read from f
+  const char* data = nullptr;  // the bytes: the block, or bytes in memory
+  std::size_t pos = 0;         // the bytes not yet handed out, from pos to end
   std::size_t end = 0;
   bool drained = false;  // the file has no more bytes for the block
   bool stopped = false;  // a Ctrl-Z was met: the file ends there
+  bool ended = false;    // the end of the file has been met, as fileEnd tells
   char line[160] = {};   // a line with carriage returns, put together
 };
 
 // Starts reading f (which may be null: an empty file) in blocks of
 // blockSize bytes (at least 160).
 void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize = 1 << 18);
+// Starts reading bytes already in memory as a whole file. They must stay
+// where they are while the reader is used.
+void openMemoryReader(BlockReader& r, std::string_view bytes);
 // The next line, as readLine gives it, and fileEnd set as readLine sets it.
 // The view is valid until the next call.
 std::string_view readBlockLine(BlockReader& r);
+// The same, with only r.ended set at the end: for a reader of its own
+// thread, which must leave the program's fileEnd alone.
+std::string_view nextBlockLine(BlockReader& r);
 
 }  // namespace morvak

@@ -7,6 +7,7 @@
 
 #include "card/cards.hpp"
 #include "log/adif.hpp"
+#include "log/chunked_scan.hpp"
 #include "cfg/config.hpp"
 #include "log/line_reader.hpp"
 #include "util/exit_status.hpp"
@@ -148,21 +149,9 @@ bool other_readLog() {
     return true;
   }
   genLogFile = openLog(name);
-  fileEnd = false;
-  const std::size_t n = static_cast<std::size_t>(maxPos());
-  if (genLogFile == nullptr) fileEnd = true;
-  // The log is read in large blocks; each line is looked at where it lies in
-  // the block, and only a QSO line is kept as the current log line.
-  BlockReader reader;
-  openBlockReader(reader, genLogFile);
-  while (!fileEnd) {
-    const std::string_view line = readBlockLine(reader);
-    if (line.size() < n) continue;
-    if (isQsoLine(line)) {
-      logLine.assign(line);
-      printCard(logLine);
-    }
-  }
+  // The QSO lines become cards in the order of the log, on all cores.
+  if (genLogFile != nullptr) scanTextLog(genLogFile);
+  fileEnd = true;
   if (genLogFile != nullptr) {
     if (std::ferror(genLogFile) != 0) reportUnreadableLog(name, "read error");
     std::fclose(genLogFile);

@@ -13,8 +13,8 @@ namespace morvak {
 extern std::string logLine;     // the current log line, line end removed
 extern std::FILE* genLogFile;   // the log while it is being read
 
-// Reads the log named by cfg.logFileName and hands every QSO line to
-// printCard. A missing log is an empty log; a log that exists but cannot be
+// Reads the log named by cfg.logFileName and makes the card of every QSO
+// line, as printCard would, one after the other. A missing log is an empty log; a log that exists but cannot be
 // read is reported, read as empty and marks the run failed.
 bool other_readLog();
 // True when the configured log is an ADIF file (recognised by its content).

@@ -1,5 +1,9 @@
 #include "ps/ps_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -55,6 +59,31 @@ bool PS_isInputFile(const std::string& name) {
   return false;
 }
 
+// Opens the document for writing where it is, without emptying it first:
+// a printer device can be opened no other way, and an old document of the
+// same name is written over in its own room on the disk, which is far
+// cheaper for the system than freeing it and finding room anew. PS_close
+// cuts the file to what was written.
+static std::FILE* openInPlace(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "w");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
+// Cuts a document that is a plain file to the bytes written: whatever was
+// left of an older, longer one goes. A document that could not be written
+// whole is emptied, so that no half of it, nor a piece of the old one, is
+// ever printed.
+static bool cutToLength(std::FILE* f, bool failed) {
+  struct stat st {};
+  const int fd = ::fileno(f);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  const off_t length = failed ? 0 : ::ftello(f);
+  return length >= 0 && ::ftruncate(fd, length) == 0;
+}
+
 bool PS_print_header() {
   writeFailed = false;
   if (p_psFile != nullptr) return false;  // one document at a time
@@ -63,7 +92,7 @@ bool PS_print_header() {
                 cfg.dest.s.c_str());
     return false;
   }
-  p_psFile = std::fopen(cfg.dest.s.c_str(), "w");
+  p_psFile = openInPlace(cfg.dest.s);
   if (p_psFile == nullptr) {
     std::printf("Creating %s From empty.\n", cfg.dest.s.c_str());
     return false;
@@ -78,7 +107,8 @@ bool PS_print_header() {
 
 bool PS_close() {
   if (p_psFile == nullptr) return false;
-  if (std::ferror(p_psFile) != 0) writeFailed = true;
+  if (std::fflush(p_psFile) != 0 || std::ferror(p_psFile) != 0) writeFailed = true;
+  if (!cutToLength(p_psFile, writeFailed)) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
   return !writeFailed;
