@@ -145,6 +145,12 @@ TEST(Faults, DiskAndNames) {
       {"cards on a full disk", {}, nullptr, {}, "ulimit -f 0", 1,
        {"\nError in writing to PostScript file LOG.PS\n", "\nError in writing to configuration file\n"}, false,
        {"K1EA.LOG", "MORVAK.ICS"}, nullptr},
+      // The document is written over in place: one that fails is emptied, so
+      // that neither half of it nor a piece of the older one is printed.
+      {"cards on a full disk over an older document", {},
+       [](const TempDir& d) { writeFile(d.file("LOG.PS"), std::string(200000, '%') + "\n"); }, {}, "ulimit -f 8",
+       1, {"\nError in writing to PostScript file LOG.PS\n"}, false, {"K1EA.LOG"},
+       [](const TempDir& d) { EXPECT_EQ(fs::file_size(d.file("LOG.PS")), 0u); }},
       {"configuration behind a symbolic link on a full disk", {},
        [](const TempDir& d) {
          fs::rename(d.file("morvak.cfg"), d.file("real.cfg"));

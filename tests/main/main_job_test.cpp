@@ -181,6 +181,24 @@ TEST(MainJob, CountsPastSixteenBits) {
   EXPECT_EQ(recs.back().substr(0, 9), "posCard2 ");
 }
 
+TEST(MainJob, DocumentIsWrittenOverAnOlderOne) {
+  // The old document is written over where it is and cut to the new one's
+  // length: nothing of it is left at the end, whether it was longer or shorter.
+  TempDir fresh;
+  writeFile(fresh.file("K1EA.LOG"), eqfLog(5));
+  ASSERT_EQ(runMorvak(fresh.path, {}).status, 0);
+  const std::string want = readFile(fresh.file("LOG.PS"));
+  for (const std::string& old : {std::string(300000, '%') + "\n", std::string("%!PS\n")}) {
+    TempDir dir;
+    writeFile(dir.file("K1EA.LOG"), eqfLog(5));
+    writeFile(dir.file("LOG.PS"), old);
+    const RunResult r = runMorvak(dir.path, {});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(readFile(dir.file("LOG.PS")), want) << old.size();
+  }
+  EXPECT_TRUE(printsCleanly(fresh.file("LOG.PS"), 3));
+}
+
 TEST(MainJob, DayWithATrailingBlankIsStoredWithoutIt) {
   TempDir dir;
   //                            0         1         2         3         4
