@@ -106,7 +106,7 @@ int16_t sheetNumber(int16_t before, long k) {
   return static_cast<int16_t>((first + k) % perSheet + 1);
 }
 
-char* putCardRecord(char* out, CardTexts given, int16_t no, CardBuffers& b) {
+char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& b) {
   const CardTexts t = shownTexts(given);
   const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
@@ -133,7 +133,7 @@ char* putCardRecord(char* out, CardTexts given, int16_t no, CardBuffers& b) {
   return put(out, "card\n");
 }
 
-LastCardTexts lastCardTexts(CardTexts given) {
+LastCardTexts lastCardTexts(const CardTexts& given) {
   const CardTexts t = shownTexts(given);
   // A day text may end in a blank ("7 "), which the day's integer rule would
   // refuse when the configuration file is read back.
@@ -162,7 +162,7 @@ static char recordBytes[recordRoom];
 static CardBuffers buffers;
 
 // Composes the record of one card, writes it and keeps the last-card texts.
-static void composeCard(CardTexts t) {
+static void composeCard(const CardTexts& t) {
   nextCard();
   char* const end = putCardRecord(recordBytes, t, crdNo, buffers);
   // The record and its line end go out in one write.

@@ -45,12 +45,12 @@ CardTexts lineCardTexts(std::string_view line, CardBuffers& b);
 // Writes the record of the card numbered no on its sheet, with its line end,
 // at out (room for recordRoom bytes); gives the end of what it wrote. Reads
 // the configuration and changes nothing but b.
-char* putCardRecord(char* out, CardTexts t, int16_t no, CardBuffers& b);
+char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
 // The number on its sheet of the card k places (from 0) after a card
 // numbered `before` (0 before the first card of a document).
 int16_t sheetNumber(int16_t before, long k);
 // The last-card texts of a card, and the elements that keep them.
-LastCardTexts lastCardTexts(CardTexts t);
+LastCardTexts lastCardTexts(const CardTexts& t);
 std::array<cfgElType*, 4> lastCardElements();
 // Loads text into el when its rule accepts it, else leaves el alone; the
 // error text stays as it was either way. True when it was accepted.

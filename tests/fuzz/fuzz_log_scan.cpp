@@ -7,7 +7,10 @@
 // the last sheet full, and the count printed at the end the number of
 // records written. The last-card texts remembered in the configuration
 // obey their rules and come back the same from the configuration file.
+// The same log scanned in chunks of a few hundred bytes on worker threads
+// gives the same document and leaves the same settings.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
+#include "log/chunked_scan.hpp"
 #include "log/line_reader.hpp"
 #include "log/log_scan.hpp"
 #include "log/positions.hpp"
@@ -82,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   loadCfg(cfg.logFileName, logName);
   loadCfg(cfg.dest, fuzz::inPrivateDir("OUT.PS"));
 
+  const cfgType before = cfg;
   fuzz::MemoryDocument doc;
   fuzz::openMemoryDocument(doc);
   crdNo = 0;
@@ -104,5 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // survive the configuration file.
   fuzz::checkConfigRules();
   fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
+
+  if (logIsAdif()) return 0;  // read by its tags, not in chunks of lines
+  const cfgType after = cfg;
+  cfg = before;
+  fuzz::MemoryDocument chunked;
+  fuzz::openMemoryDocument(chunked);
+  crdNo = 0;
+  crdCntTot = 0;
+  std::FILE* log = std::fopen(logName.c_str(), "r");
+  fuzz::check(log != nullptr, "the log cannot be read again");
+  scanTextLog(log, {160 + size % 200, 2});
+  std::fclose(log);
+  fuzz::startCapture();
+  fuzz::check(QSL_completeSheet(), "the chunked document in memory could not be written");
+  fuzz::check(fuzz::takeDocument(chunked) == document, "the chunked scan wrote another document");
+  fuzz::check(crdCntTot == cards, "the chunked scan counted other cards");
+  fuzz::check(cfg.last_yr.s == after.last_yr.s && cfg.last_mon.s == after.last_mon.s &&
+                  cfg.last_day.s == after.last_day.s && cfg.last_time.s == after.last_time.s,
+              "the chunked scan left other last-card texts");
   return 0;
 }
