@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,10 +20,26 @@
 
 namespace morvak {
 
+// Room for bytes that are always written before they are read: it is not
+// cleared when it is made, which would cost as much as filling it.
+struct ByteRoom {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
+// Gives b room for at least `size` bytes, keeping the first `keep`.
+static void makeRoom(ByteRoom& b, std::size_t size, std::size_t keep) {
+  if (b.size >= size) return;
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  if (keep > 0) std::copy_n(b.data.get(), keep, bigger.get());
+  b.data = std::move(bigger);
+  b.size = size;
+}
+
 // One chunk of the log: whole lines, its QSO lines, and the records of
 // their cards. Chunk number n of the scan lives in place n % ring size.
 struct ScanChunk {
-  std::vector<char> bytes;  // room for the log bytes of one chunk
+  ByteRoom bytes;           // room for the log bytes of one chunk
   std::size_t filled = 0;   // bytes read into it
   std::size_t whole = 0;    // of these, whole lines; the rest begins the next chunk
   bool lastChunk = false;   // the log has no bytes after it
@@ -30,7 +47,7 @@ struct ScanChunk {
   std::deque<std::string> keptLines;       // QSO lines the reader put together (they held CRs)
   bool stopped = false;                    // a Ctrl-Z in it ends the log
   long firstCard = 0;                      // cards of the scan before its first one
-  std::vector<char> records;               // the records of its cards,
+  ByteRoom records;                        // the records of its cards,
   std::size_t recordBytes = 0;             // of which this much is written
   CardBuffers buffers;
   std::atomic<long> composed{-1};  // the number of the last chunk composed in this place
@@ -87,13 +104,13 @@ static bool inside(std::string_view part, std::string_view whole) {
 // or after 159 characters, carriage returns not counted.
 static std::size_t wholeLines(ScanChunk& c) {
   if (c.lastChunk) return c.filled;
-  const std::string_view bytes(c.bytes.data(), c.filled);
+  const std::string_view bytes(c.bytes.data.get(), c.filled);
   const std::size_t lf = bytes.rfind('\n');
   if (lf != std::string_view::npos) return lf + 1;
   // No line feed at all: the chunk is part of one line, in pieces of 159
   // characters. The line reader drops every carriage return and counts none,
   // so they can go here, and the pieces are counted in what is left.
-  char* const begin = c.bytes.data();
+  char* const begin = c.bytes.data.get();
   c.filled = static_cast<std::size_t>(std::remove(begin, begin + c.filled, '\r') - begin);
   if (std::string_view(begin, c.filled).find('\x1a') != std::string_view::npos)
     return c.filled;  // a Ctrl-Z ends the log within these bytes
@@ -103,16 +120,16 @@ static std::size_t wholeLines(ScanChunk& c) {
 // Reads the next chunk: the bytes after the whole lines of the chunk before,
 // then what the log gives, until the chunk is full or the log ends.
 static void fillChunk(ScanChunk& c, std::FILE* f, const ScanChunk* prev, std::size_t size) {
-  c.bytes.resize(size);
+  makeRoom(c.bytes, size, 0);
   c.filled = 0;
   c.lastChunk = false;
   if (prev != nullptr) {
     c.filled = prev->filled - prev->whole;
-    std::copy_n(prev->bytes.data() + prev->whole, c.filled, c.bytes.data());
+    std::copy_n(prev->bytes.data.get() + prev->whole, c.filled, c.bytes.data.get());
   }
   for (;;) {
     while (c.filled < size) {
-      const std::size_t got = std::fread(c.bytes.data() + c.filled, 1, size - c.filled, f);
+      const std::size_t got = std::fread(c.bytes.data.get() + c.filled, 1, size - c.filled, f);
       if (got == 0) {
         c.lastChunk = true;  // the end of the log, or a read error
         break;
@@ -127,7 +144,7 @@ static void fillChunk(ScanChunk& c, std::FILE* f, const ScanChunk* prev, std::si
 
 // The QSO lines of a chunk, found under the rules of the line reader.
 static void findQsoLines(ScanChunk& c, std::size_t shortest) {
-  const std::string_view text(c.bytes.data(), c.whole);
+  const std::string_view text(c.bytes.data.get(), c.whole);
   c.qsoLines.clear();
   c.keptLines.clear();
   BlockReader reader;
@@ -159,10 +176,13 @@ static void countCards(ScanPipeline& p, long n, ScanChunk& c) {
 // follow the cards before them.
 static void writeRecords(ScanChunk& c, int16_t startNo) {
   c.recordBytes = 0;
+  // A record is seldom much longer than its line: room for a fifth more
+  // than the chunk's bytes is nearly always enough.
+  makeRoom(c.records, c.whole + c.whole / 5 + recordRoom, 0);
   for (std::size_t k = 0; k < c.qsoLines.size(); ++k) {
     const std::size_t needed = c.recordBytes + recordRoom;
-    if (c.records.size() < needed) c.records.resize(std::max(needed, 2 * c.records.size()));
-    char* const at = c.records.data() + c.recordBytes;
+    if (c.records.size < needed) makeRoom(c.records, 2 * needed, c.recordBytes);
+    char* const at = c.records.data.get() + c.recordBytes;
     const int16_t no = sheetNumber(startNo, c.firstCard + static_cast<long>(k));
     char* const end = putCardRecord(at, lineCardTexts(c.qsoLines[k], c.buffers), no, c.buffers);
     c.recordBytes += static_cast<std::size_t>(end - at);
@@ -222,7 +242,7 @@ static void rememberLastCards(const ScanChunk& c) {
 // Writes a composed chunk and takes over what its cards leave: the counts,
 // the last-card settings and the last QSO line.
 static void writeChunk(const ScanPipeline& p, const ScanChunk& c) {
-  sPS(std::string_view(c.records.data(), c.recordBytes));
+  sPS(std::string_view(c.records.data.get(), c.recordBytes));
   if (c.qsoLines.empty()) return;
   const long cards = static_cast<long>(c.qsoLines.size());
   crdCntTot += cards;

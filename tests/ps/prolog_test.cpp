@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,11 +97,14 @@ TEST_F(Prolog, ExtendedAlphabetWritesTheVectorAndReEncodedFonts) {
     if (lines[end].ends_with(" ] def")) break;
   }
   EXPECT_EQ(lines[end + 1], "/p-s {");
-  const std::regex pair("16#([0-9A-F]+)/([A-Za-z]+)");
+  // Every word "16#code/glyph" of the vector.
   std::vector<std::pair<long, std::string>> pairs;
-  for (auto m = std::sregex_iterator(pairsText.begin(), pairsText.end(), pair);
-       m != std::sregex_iterator(); ++m)
-    pairs.emplace_back(std::stol((*m)[1], nullptr, 16), (*m)[2]);
+  std::istringstream words(pairsText);
+  for (std::string w; words >> w;) {
+    const auto slash = w.find('/');
+    if (!w.starts_with("16#") || slash == std::string::npos) continue;
+    pairs.emplace_back(std::stol(w.substr(3, slash - 3), nullptr, 16), w.substr(slash + 1));
+  }
   ASSERT_EQ(pairs.size(), 131u);
   EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
   EXPECT_EQ(pairs.front(), (std::pair<long, std::string>{0x00, "grave"}));
