@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,10 +22,28 @@ std::FILE* p_psFile = nullptr;
 // Set when any write to the document failed (a full disk, for one).
 static bool writeFailed = false;
 
+// Hands text to the system, all of it, past the stream's buffer.
+static bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// From this size on a text goes to the system at once, without being copied
+// into the buffer first: the records of a large log come in such blocks.
+constexpr std::size_t directWrite = std::size_t{1} << 16;
+
 void sPS(std::string_view text) {
-  if (p_psFile == nullptr) return;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), p_psFile) != text.size())
-    writeFailed = true;
+  if (p_psFile == nullptr || text.empty()) return;
+  if (text.size() >= directWrite) {
+    if (std::fflush(p_psFile) != 0 || !writeAll(::fileno(p_psFile), text)) writeFailed = true;
+    return;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), p_psFile) != text.size()) writeFailed = true;
 }
 
 void oPS(std::string_view text) {
@@ -80,7 +99,9 @@ static bool cutToLength(std::FILE* f, bool failed) {
   struct stat st {};
   const int fd = ::fileno(f);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
-  const off_t length = failed ? 0 : ::ftello(f);
+  // The stream has been flushed, and large blocks were written past it: the
+  // file's own position is the length written.
+  const off_t length = failed ? 0 : ::lseek(fd, 0, SEEK_CUR);
   return length >= 0 && ::ftruncate(fd, length) == 0;
 }
 

@@ -33,6 +33,13 @@ const std::string logText =
     "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
     "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
 
+// A log of 30,000 QSOs, read in several chunks.
+std::string largeLog() {
+  std::string log;
+  for (int k = 0; k < 10000; ++k) log += logText.substr(logText.find('\n') + 1);
+  return log;
+}
+
 const std::string iconText = "; my images\nproof.eps 10 20 0.5\n";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -146,11 +153,22 @@ TEST(Faults, DiskAndNames) {
        {"\nError in writing to PostScript file LOG.PS\n", "\nError in writing to configuration file\n"}, false,
        {"K1EA.LOG", "MORVAK.ICS"}, nullptr},
       // The document is written over in place: one that fails is emptied, so
-      // that neither half of it nor a piece of the older one is printed.
+      // that neither half of it nor a piece of the older one is printed. A
+      // large log's records go out in blocks of their own.
       {"cards on a full disk over an older document", {},
        [](const TempDir& d) { writeFile(d.file("LOG.PS"), std::string(200000, '%') + "\n"); }, {}, "ulimit -f 8",
        1, {"\nError in writing to PostScript file LOG.PS\n"}, false, {"K1EA.LOG"},
        [](const TempDir& d) { EXPECT_EQ(fs::file_size(d.file("LOG.PS")), 0u); }},
+      {"cards of a large log on a full disk over an older document", {"-logfile=BIG.LOG"},
+       [](const TempDir& d) {
+         writeFile(d.file("BIG.LOG"), largeLog());
+         writeFile(d.file("LOG.PS"), std::string(3000000, '%') + "\n");
+       },
+       {}, "ulimit -f 1000", 1, {"\nError in writing to PostScript file LOG.PS\n"}, false, {"BIG.LOG"},
+       [](const TempDir& d) { EXPECT_EQ(fs::file_size(d.file("LOG.PS")), 0u); }},
+      {"cards of a large log on a full device", {"-logfile=BIG.LOG", "-dest=/dev/full"},
+       [](const TempDir& d) { writeFile(d.file("BIG.LOG"), largeLog()); }, {}, "", 1,
+       {"\nError in writing to PostScript file /dev/full\n"}, false, {"BIG.LOG"}, nullptr},
       {"configuration behind a symbolic link on a full disk", {},
        [](const TempDir& d) {
          fs::rename(d.file("morvak.cfg"), d.file("real.cfg"));
