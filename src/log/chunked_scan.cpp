@@ -69,7 +69,13 @@ struct ScanPipeline {
   std::atomic<long> counted{0};
   long cardsCounted = 0;
   std::atomic<long> stoppedAt{-1};  // the chunk with the Ctrl-Z that ends the log
-  std::atomic<long> written{0};     // chunks written to the document
+  std::atomic<long> written{0};     // chunks done with, their places free for others
+  // A plain file is written by the workers, each chunk's records at their
+  // place, which the worker whose chunk is next takes from nextPlace.
+  PsPlaces places;
+  std::atomic<long> placed{0};
+  off_t nextPlace = 0;
+  std::atomic<bool> placeFailed{false};
 };
 
 static ScanChunk& chunkAt(ScanPipeline& p, long n) {
@@ -196,6 +202,17 @@ static void composeChunk(ScanPipeline& p, long n, ScanChunk& c) {
   writeRecords(c, p.startNo);
 }
 
+// Writes the records of chunk n at their place in the document, after
+// those of every chunk before it.
+static void placeChunk(ScanPipeline& p, long n, const ScanChunk& c) {
+  waitForAtLeast(p.placed, n);
+  const off_t at = p.nextPlace;
+  p.nextPlace += static_cast<off_t>(c.recordBytes);
+  moveOn(p.placed, n + 1);
+  const std::string_view records(c.records.data.get(), c.recordBytes);
+  if (!PS_writeAt(p.places.fd, records, at)) p.placeFailed.store(true);
+}
+
 // A worker: the next chunk not taken, as long as there is one.
 static void composeChunks(ScanPipeline* p) {
   for (;;) {
@@ -203,6 +220,7 @@ static void composeChunks(ScanPipeline* p) {
     if (!chunkRead(*p, n)) return;
     ScanChunk& c = chunkAt(*p, n);
     composeChunk(*p, n, c);
+    if (p->places.fd >= 0) placeChunk(*p, n, c);
     moveOn(c.composed, n);
   }
 }
@@ -242,7 +260,7 @@ static void rememberLastCards(const ScanChunk& c) {
 // Writes a composed chunk and takes over what its cards leave: the counts,
 // the last-card settings and the last QSO line.
 static void writeChunk(const ScanPipeline& p, const ScanChunk& c) {
-  sPS(std::string_view(c.records.data.get(), c.recordBytes));
+  if (p.places.fd < 0) sPS(std::string_view(c.records.data.get(), c.recordBytes));
   if (c.qsoLines.empty()) return;
   const long cards = static_cast<long>(c.qsoLines.size());
   crdCntTot += cards;
@@ -262,8 +280,8 @@ static void scanAlone(ScanPipeline& p) {
   }
 }
 
-// This thread's part when the others run: the chunks, written in order as
-// they are composed.
+// This thread's part when the others run: the chunks in order as they are
+// composed, written here unless the workers wrote them.
 static void writeChunks(ScanPipeline& p) {
   for (long n = 0; chunkRead(p, n); ++n) {
     ScanChunk& c = chunkAt(p, n);
@@ -295,6 +313,9 @@ void scanTextLog(std::FILE* f, ScanShape shape) {
     scanAlone(p);
     return;
   }
+  // The records of a plain file are written by the workers, at their places.
+  p.places = PS_openPlaces();
+  p.nextPlace = p.places.at;
   std::vector<std::thread> threads;
   bool allStarted = true;
   try {
@@ -309,7 +330,10 @@ void scanTextLog(std::FILE* f, ScanShape shape) {
   p.filled.notify_all();
   if (allStarted) writeChunks(p);
   for (std::thread& t : threads) t.join();
-  if (!allStarted) scanAlone(p);
+  PS_closePlaces(p.places, p.nextPlace, p.placeFailed.load());
+  if (allStarted) return;
+  p.places.fd = -1;
+  scanAlone(p);
 }
 
 }  // namespace morvak

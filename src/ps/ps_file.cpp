@@ -46,6 +46,42 @@ void sPS(std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), p_psFile) != text.size()) writeFailed = true;
 }
 
+static bool isPlainFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+PsPlaces PS_openPlaces() {
+  PsPlaces places;
+  if (p_psFile == nullptr) return places;
+  if (std::fflush(p_psFile) != 0) {
+    writeFailed = true;
+    return places;
+  }
+  const int fd = ::fileno(p_psFile);
+  const off_t at = isPlainFile(fd) ? ::lseek(fd, 0, SEEK_CUR) : -1;
+  if (at < 0) return places;
+  places.fd = fd;
+  places.at = at;
+  return places;
+}
+
+bool PS_writeAt(int fd, std::string_view text, off_t at) {
+  while (!text.empty()) {
+    const ssize_t n = ::pwrite(fd, text.data(), text.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return true;
+}
+
+void PS_closePlaces(const PsPlaces& places, off_t end, bool failed) {
+  if (places.fd < 0) return;
+  if (failed || ::lseek(places.fd, end, SEEK_SET) != end) writeFailed = true;
+}
+
 void oPS(std::string_view text) {
   sPS(text);
   sPS("\n");
@@ -96,9 +132,8 @@ static std::FILE* openInPlace(const std::string& name) {
 // whole is emptied, so that no half of it, nor a piece of the old one, is
 // ever printed.
 static bool cutToLength(std::FILE* f, bool failed) {
-  struct stat st {};
   const int fd = ::fileno(f);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (!isPlainFile(fd)) return true;
   // The stream has been flushed, and large blocks were written past it: the
   // file's own position is the length written.
   const off_t length = failed ? 0 : ::lseek(fd, 0, SEEK_CUR);
