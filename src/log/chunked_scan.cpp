@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "card/cards.hpp"
@@ -37,7 +34,7 @@ static void makeRoom(ByteRoom& b, std::size_t size, std::size_t keep) {
 }
 
 // One chunk of the log: whole lines, its QSO lines, and the records of
-// their cards. Chunk number n of the scan lives in place n % ring size.
+// their cards.
 struct ScanChunk {
   ByteRoom bytes;           // room for the log bytes of one chunk
   std::size_t filled = 0;   // bytes read into it
@@ -50,56 +47,7 @@ struct ScanChunk {
   ByteRoom records;                        // the records of its cards,
   std::size_t recordBytes = 0;             // of which this much is written
   CardBuffers buffers;
-  std::atomic<long> composed{-1};  // the number of the last chunk composed in this place
 };
-
-// What the threads of one scan share. The counters only grow; a thread
-// that needs one to reach a value waits on it.
-struct ScanPipeline {
-  std::FILE* log = nullptr;
-  std::size_t chunkBytes = 0;
-  std::size_t shortest = 0;  // the shortest line that can hold a QSO
-  int16_t startNo = 0;       // crdNo before the first card of the scan
-  std::vector<ScanChunk> ring;
-  // Twice the chunks read, plus one once the reader is done.
-  std::atomic<long> filled{0};
-  std::atomic<long> claimed{0};  // the next chunk for a worker
-  // The chunks counted, in order; the worker whose chunk is next adds its
-  // cards to cardsCounted and then moves the count on.
-  std::atomic<long> counted{0};
-  long cardsCounted = 0;
-  std::atomic<long> stoppedAt{-1};  // the chunk with the Ctrl-Z that ends the log
-  std::atomic<long> written{0};     // chunks done with, their places free for others
-  // A plain file is written by the workers, each chunk's records at their
-  // place, which the worker whose chunk is next takes from nextPlace.
-  PsPlaces places;
-  std::atomic<long> placed{0};
-  off_t nextPlace = 0;
-  std::atomic<bool> placeFailed{false};
-};
-
-static ScanChunk& chunkAt(ScanPipeline& p, long n) {
-  return p.ring[static_cast<std::size_t>(n) % p.ring.size()];
-}
-
-static void waitForAtLeast(std::atomic<long>& counter, long value) {
-  for (long now = counter.load(); now < value; now = counter.load()) counter.wait(now);
-}
-
-static void moveOn(std::atomic<long>& counter, long value) {
-  counter.store(value);
-  counter.notify_all();
-}
-
-// Waits until chunk n is read; false when the log ended before it.
-static bool chunkRead(ScanPipeline& p, long n) {
-  long now = p.filled.load();
-  while (now / 2 <= n && now % 2 == 0) {
-    p.filled.wait(now);
-    now = p.filled.load();
-  }
-  return now / 2 > n;
-}
 
 static bool inside(std::string_view part, std::string_view whole) {
   const std::less<const char*> below;
@@ -165,19 +113,6 @@ static void findQsoLines(ScanChunk& c, std::size_t shortest) {
   c.stopped = reader.stopped;
 }
 
-// Chunk n's turn, after every chunk before it: it learns how many cards
-// come before it. After a Ctrl-Z the log has ended, and a chunk read past
-// it has no cards.
-static void countCards(ScanPipeline& p, long n, ScanChunk& c) {
-  waitForAtLeast(p.counted, n);
-  const long stop = p.stoppedAt.load();
-  if (stop >= 0) c.qsoLines.clear();
-  c.firstCard = p.cardsCounted;
-  p.cardsCounted += static_cast<long>(c.qsoLines.size());
-  if (stop < 0 && c.stopped) p.stoppedAt.store(n);
-  moveOn(p.counted, n + 1);
-}
-
 // The records of the chunk's cards, numbered on their sheets as they
 // follow the cards before them.
 static void writeRecords(ScanChunk& c, int16_t startNo) {
@@ -193,50 +128,6 @@ static void writeRecords(ScanChunk& c, int16_t startNo) {
     char* const end = putCardRecord(at, lineCardTexts(c.qsoLines[k], c.buffers), no, c.buffers);
     c.recordBytes += static_cast<std::size_t>(end - at);
   }
-}
-
-// Everything a chunk needs before it can be written.
-static void composeChunk(ScanPipeline& p, long n, ScanChunk& c) {
-  findQsoLines(c, p.shortest);
-  countCards(p, n, c);
-  writeRecords(c, p.startNo);
-}
-
-// Writes the records of chunk n at their place in the document, after
-// those of every chunk before it.
-static void placeChunk(ScanPipeline& p, long n, const ScanChunk& c) {
-  waitForAtLeast(p.placed, n);
-  const off_t at = p.nextPlace;
-  p.nextPlace += static_cast<off_t>(c.recordBytes);
-  moveOn(p.placed, n + 1);
-  const std::string_view records(c.records.data.get(), c.recordBytes);
-  if (!PS_writeAt(p.places.fd, records, at)) p.placeFailed.store(true);
-}
-
-// A worker: the next chunk not taken, as long as there is one.
-static void composeChunks(ScanPipeline* p) {
-  for (;;) {
-    const long n = p->claimed.fetch_add(1);
-    if (!chunkRead(*p, n)) return;
-    ScanChunk& c = chunkAt(*p, n);
-    composeChunk(*p, n, c);
-    if (p->places.fd >= 0) placeChunk(*p, n, c);
-    moveOn(c.composed, n);
-  }
-}
-
-// The reader: chunk after chunk into the ring, each into a place whose
-// chunk has been written, until the log ends.
-static void readChunks(ScanPipeline* p) {
-  if (!chunkRead(*p, 0)) return;  // the scan went on without threads
-  for (long n = 1; !chunkAt(*p, n - 1).lastChunk && p->stoppedAt.load() < 0; ++n) {
-    waitForAtLeast(p->written, n - static_cast<long>(p->ring.size()) + 1);
-    fillChunk(chunkAt(*p, n), p->log, &chunkAt(*p, n - 1), p->chunkBytes);
-    p->filled.fetch_add(2);
-    p->filled.notify_all();
-  }
-  p->filled.fetch_add(1);
-  p->filled.notify_all();
 }
 
 // The last-card settings as the chunk's cards, one after the other, would
@@ -257,83 +148,39 @@ static void rememberLastCards(const ScanChunk& c) {
   }
 }
 
-// Writes a composed chunk and takes over what its cards leave: the counts,
-// the last-card settings and the last QSO line.
-static void writeChunk(const ScanPipeline& p, const ScanChunk& c) {
-  if (p.places.fd < 0) sPS(std::string_view(c.records.data.get(), c.recordBytes));
+// Writes the chunk's records and takes over what its cards leave: the
+// counts, the last-card settings and the last QSO line.
+static void writeChunk(const ScanChunk& c, int16_t startNo) {
+  sPS(std::string_view(c.records.data.get(), c.recordBytes));
   if (c.qsoLines.empty()) return;
   const long cards = static_cast<long>(c.qsoLines.size());
   crdCntTot += cards;
-  crdNo = sheetNumber(p.startNo, c.firstCard + cards - 1);
+  crdNo = sheetNumber(startNo, c.firstCard + cards - 1);
   rememberLastCards(c);
   logLine.assign(c.qsoLines.back());
 }
 
-// The whole scan in this thread, from chunk 0, which is read already.
-static void scanAlone(ScanPipeline& p) {
-  for (long n = 0;; ++n) {
-    ScanChunk& c = chunkAt(p, n);
-    composeChunk(p, n, c);
-    writeChunk(p, c);
-    if (c.lastChunk || p.stoppedAt.load() >= 0) return;
-    fillChunk(chunkAt(p, n + 1), p.log, &c, p.chunkBytes);
-  }
-}
-
-// This thread's part when the others run: the chunks in order as they are
-// composed, written here unless the workers wrote them.
-static void writeChunks(ScanPipeline& p) {
-  for (long n = 0; chunkRead(p, n); ++n) {
-    ScanChunk& c = chunkAt(p, n);
-    waitForAtLeast(c.composed, n);
-    writeChunk(p, c);
-    moveOn(p.written, n + 1);
-  }
-}
-
-static unsigned workerCount(unsigned asked) {
-  if (asked > 0) return asked;
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 16u);
-}
-
 void scanTextLog(std::FILE* f, ScanShape shape) {
-  const unsigned workers = workerCount(shape.workers);
-  ScanPipeline p;
-  p.log = f;
   // A chunk holds at least one line of 159 characters and its line end.
-  p.chunkBytes = std::max(shape.chunkBytes, maxText + 1);
-  p.shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
-  p.startNo = crdNo;
-  // Room for every worker's chunk and as many read ahead or waiting to be
-  // written.
-  p.ring = std::vector<ScanChunk>(2 * std::size_t{workers} + 2);
-  fillChunk(p.ring[0], f, nullptr, p.chunkBytes);
-  if (p.ring[0].lastChunk) {
-    scanAlone(p);
-    return;
+  const std::size_t chunkBytes = std::max(shape.chunkBytes, maxText + 1);
+  const std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
+  const int16_t startNo = crdNo;
+  long cards = 0;
+  // Two chunks in turn: the bytes after the whole lines of one begin the next.
+  ScanChunk chunks[2];
+  const ScanChunk* prev = nullptr;
+  for (std::size_t k = 0;; k ^= 1) {
+    ScanChunk& c = chunks[k];
+    fillChunk(c, f, prev, chunkBytes);
+    findQsoLines(c, shortest);
+    c.firstCard = cards;
+    cards += static_cast<long>(c.qsoLines.size());
+    writeRecords(c, startNo);
+    writeChunk(c, startNo);
+    // A Ctrl-Z ends the log in the chunk that holds it.
+    if (c.lastChunk || c.stopped) return;
+    prev = &c;
   }
-  // The records of a plain file are written by the workers, at their places.
-  p.places = PS_openPlaces();
-  p.nextPlace = p.places.at;
-  std::vector<std::thread> threads;
-  bool allStarted = true;
-  try {
-    threads.emplace_back(readChunks, &p);
-    for (unsigned k = 0; k < workers; ++k) threads.emplace_back(composeChunks, &p);
-  } catch (const std::system_error&) {
-    allStarted = false;
-  }
-  // Chunk 0 is there: the threads begin. Should the system have refused
-  // one, those started end at once, and the scan goes on in this thread.
-  p.filled.fetch_add(allStarted ? 2 : 1);
-  p.filled.notify_all();
-  if (allStarted) writeChunks(p);
-  for (std::thread& t : threads) t.join();
-  PS_closePlaces(p.places, p.nextPlace, p.placeFailed.load());
-  if (allStarted) return;
-  p.places.fd = -1;
-  scanAlone(p);
 }
 
 }  // namespace morvak

@@ -1,7 +1,5 @@
 #include "ps/ps_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,53 +31,20 @@ static bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-// From this size on a text goes to the system at once, without being copied
-// into the buffer first: the records of a large log come in such blocks.
+// From this size on a text goes to the system at once, after what the buffer
+// holds, without being copied into the buffer first: the records of a large
+// log come in such blocks.
 constexpr std::size_t directWrite = std::size_t{1} << 16;
 
 void sPS(std::string_view text) {
   if (p_psFile == nullptr || text.empty()) return;
-  if (text.size() >= directWrite) {
-    if (std::fflush(p_psFile) != 0 || !writeAll(::fileno(p_psFile), text)) writeFailed = true;
+  // A stream in memory has no descriptor, and takes everything through fwrite.
+  const int fd = ::fileno(p_psFile);
+  if (text.size() >= directWrite && fd >= 0) {
+    if (std::fflush(p_psFile) != 0 || !writeAll(fd, text)) writeFailed = true;
     return;
   }
   if (std::fwrite(text.data(), 1, text.size(), p_psFile) != text.size()) writeFailed = true;
-}
-
-static bool isPlainFile(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-PsPlaces PS_openPlaces() {
-  PsPlaces places;
-  if (p_psFile == nullptr) return places;
-  if (std::fflush(p_psFile) != 0) {
-    writeFailed = true;
-    return places;
-  }
-  const int fd = ::fileno(p_psFile);
-  const off_t at = isPlainFile(fd) ? ::lseek(fd, 0, SEEK_CUR) : -1;
-  if (at < 0) return places;
-  places.fd = fd;
-  places.at = at;
-  return places;
-}
-
-bool PS_writeAt(int fd, std::string_view text, off_t at) {
-  while (!text.empty()) {
-    const ssize_t n = ::pwrite(fd, text.data(), text.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-    at += n;
-  }
-  return true;
-}
-
-void PS_closePlaces(const PsPlaces& places, off_t end, bool failed) {
-  if (places.fd < 0) return;
-  if (failed || ::lseek(places.fd, end, SEEK_SET) != end) writeFailed = true;
 }
 
 void oPS(std::string_view text) {
@@ -114,32 +79,6 @@ bool PS_isInputFile(const std::string& name) {
   return false;
 }
 
-// Opens the document for writing where it is, without emptying it first:
-// a printer device can be opened no other way, and an old document of the
-// same name is written over in its own room on the disk, which is far
-// cheaper for the system than freeing it and finding room anew. PS_close
-// cuts the file to what was written.
-static std::FILE* openInPlace(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "w");
-  if (f == nullptr) ::close(fd);
-  return f;
-}
-
-// Cuts a document that is a plain file to the bytes written: whatever was
-// left of an older, longer one goes. A document that could not be written
-// whole is emptied, so that no half of it, nor a piece of the old one, is
-// ever printed.
-static bool cutToLength(std::FILE* f, bool failed) {
-  const int fd = ::fileno(f);
-  if (!isPlainFile(fd)) return true;
-  // The stream has been flushed, and large blocks were written past it: the
-  // file's own position is the length written.
-  const off_t length = failed ? 0 : ::lseek(fd, 0, SEEK_CUR);
-  return length >= 0 && ::ftruncate(fd, length) == 0;
-}
-
 bool PS_print_header() {
   writeFailed = false;
   if (p_psFile != nullptr) return false;  // one document at a time
@@ -148,7 +87,7 @@ bool PS_print_header() {
                 cfg.dest.s.c_str());
     return false;
   }
-  p_psFile = openInPlace(cfg.dest.s);
+  p_psFile = std::fopen(cfg.dest.s.c_str(), "w");
   if (p_psFile == nullptr) {
     std::printf("Creating %s From empty.\n", cfg.dest.s.c_str());
     return false;
@@ -163,8 +102,7 @@ bool PS_print_header() {
 
 bool PS_close() {
   if (p_psFile == nullptr) return false;
-  if (std::fflush(p_psFile) != 0 || std::ferror(p_psFile) != 0) writeFailed = true;
-  if (!cutToLength(p_psFile, writeFailed)) writeFailed = true;
+  if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
   return !writeFailed;

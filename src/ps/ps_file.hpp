@@ -2,8 +2,6 @@
 // with the header and prolog, and closing.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <string_view>
 
@@ -22,21 +20,6 @@ bool PS_print_header();
 bool PS_close();
 // True while a document is open.
 bool PS_isOpen();
-
-// Blocks of the document written at places of their own, from several
-// threads at once; for a plain file only. PS_openPlaces flushes the stream
-// and gives its descriptor and the place of its next byte, or fd -1 when
-// the document is no plain file (a printer device or a pipe), which is then
-// written in order through sPS. No other write may come between it and
-// PS_closePlaces, which moves the document on to `end` and takes note of a
-// block that failed. PS_writeAt may be called from any thread.
-struct PsPlaces {
-  int fd = -1;
-  off_t at = 0;
-};
-PsPlaces PS_openPlaces();
-bool PS_writeAt(int fd, std::string_view text, off_t at);
-void PS_closePlaces(const PsPlaces& places, off_t end, bool failed);
 
 // The comment lines at the top of the document: the four header comments,
 // the notice block and the contributors block.

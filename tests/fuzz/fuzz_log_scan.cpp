@@ -7,8 +7,8 @@
 // the last sheet full, and the count printed at the end the number of
 // records written. The last-card texts remembered in the configuration
 // obey their rules and come back the same from the configuration file.
-// The same log scanned in chunks of a few hundred bytes on worker threads
-// gives the same document and leaves the same settings.
+// The same log scanned in chunks of a few hundred bytes gives the same
+// document and leaves the same settings.
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
@@ -47,6 +47,19 @@ std::string positionText(uint8_t a, uint8_t b) {
   s += kinds[b >> 6];
   formatIntStr(static_cast<int16_t>(tl), 2, s);
   return s;
+}
+
+// The log line after line, every card made and stored at once.
+void scanOneByOne(std::FILE* f) {
+  BlockReader reader;
+  openBlockReader(reader, f);
+  fileEnd = false;
+  while (!fileEnd) {
+    const std::string_view line = readBlockLine(reader);
+    if (line.size() < static_cast<std::size_t>(maxPos()) || !isQsoLine(line)) continue;
+    logLine.assign(line);
+    printCard(logLine);
+  }
 }
 
 }  // namespace
@@ -112,21 +125,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   if (logIsAdif()) return 0;  // read by its tags, not in chunks of lines
   const cfgType after = cfg;
-  cfg = before;
-  fuzz::MemoryDocument chunked;
-  fuzz::openMemoryDocument(chunked);
-  crdNo = 0;
-  crdCntTot = 0;
-  std::FILE* log = std::fopen(logName.c_str(), "r");
-  fuzz::check(log != nullptr, "the log cannot be read again");
-  scanTextLog(log, {160 + size % 200, 2});
-  std::fclose(log);
-  fuzz::startCapture();
-  fuzz::check(QSL_completeSheet(), "the chunked document in memory could not be written");
-  fuzz::check(fuzz::takeDocument(chunked) == document, "the chunked scan wrote another document");
-  fuzz::check(crdCntTot == cards, "the chunked scan counted other cards");
-  fuzz::check(cfg.last_yr.s == after.last_yr.s && cfg.last_mon.s == after.last_mon.s &&
-                  cfg.last_day.s == after.last_day.s && cfg.last_time.s == after.last_time.s,
-              "the chunked scan left other last-card texts");
+  // The log again, in chunks of a few hundred bytes, and line after line with
+  // every card made and stored at once: the same document and settings.
+  for (const bool oneByOne : {false, true}) {
+    cfg = before;
+    fuzz::MemoryDocument again;
+    fuzz::openMemoryDocument(again);
+    crdNo = 0;
+    crdCntTot = 0;
+    std::FILE* log = std::fopen(logName.c_str(), "r");
+    fuzz::check(log != nullptr, "the log cannot be read again");
+    if (oneByOne)
+      scanOneByOne(log);
+    else
+      scanTextLog(log, {160 + size % 200});
+    std::fclose(log);
+    fuzz::startCapture();
+    fuzz::check(QSL_completeSheet(), "the document in memory could not be written again");
+    const char* how = oneByOne ? "line after line" : "in small chunks";
+    fuzz::check(fuzz::takeDocument(again) == document, "the scan wrote another document", how);
+    fuzz::check(crdCntTot == cards, "the scan counted other cards", how);
+    fuzz::check(cfg.last_yr.s == after.last_yr.s && cfg.last_mon.s == after.last_mon.s &&
+                    cfg.last_day.s == after.last_day.s && cfg.last_time.s == after.last_time.s,
+                "the scan left other last-card texts", how);
+  }
   return 0;
 }

@@ -121,8 +121,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << o.lastTime << ", line \"" << o.logLine << "\", error \"" << o.error << "\"";
 }
 
-// The scan of the log, line after line, as the program did it before it
-// used threads: the reference the chunked scan must match.
+// The scan of the log line after line, each card made and stored at once:
+// the reference the chunked scan must match.
 void scanOneByOne(std::FILE* f) {
   BlockReader reader;
   openBlockReader(reader, f);
@@ -175,7 +175,7 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
                     base.substr(0, 5000) + stretch + "\x1a" + base);
   logs.emplace_back("empty", "");
 
-  const ScanShape shapes[] = {{160, 3}, {300, 2}, {1000, 5}, {4096, 1}, {std::size_t{1} << 18, 0}};
+  const ScanShape shapes[] = {{160}, {300}, {1000}, {4096}, {std::size_t{1} << 18}};
   for (const auto& [what, log] : logs) {
     for (const int perSheet : {1, 3, 4}) {
       const int16_t startNo = perSheet == 3 ? 2 : 0;
@@ -184,7 +184,7 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
         const Outcome got =
             scanWith(log, perSheet, startNo, [&](std::FILE* f) { scanTextLog(f, shape); });
         EXPECT_EQ(got, want) << what << ", " << perSheet << " a sheet, chunks of "
-                             << shape.chunkBytes << " bytes, " << shape.workers << " workers";
+                             << shape.chunkBytes << " bytes";
       }
     }
   }
@@ -197,7 +197,7 @@ TEST(ChunkedScan, LastCardSettingsSkipTextsTheirRulesRefuse) {
   log += "07 Apr 01 12 34             LA1ABC     14.025 CW   599\n";
   log += "08 May 02 13 0000000000035  LA1ABC     14.025 CW   599\n";
   log += "09 Jun 03 14 0000000000036  LA1ABC     14.025 CW   599\n";
-  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanTextLog(f, {160, 3}); });
+  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanTextLog(f, {160}); });
   EXPECT_EQ(got.lastTime, "12:34");
   EXPECT_EQ(got.lastYr, "1903");
   EXPECT_EQ(got.lastMon, "Jun");

@@ -181,9 +181,9 @@ TEST(MainJob, CountsPastSixteenBits) {
   EXPECT_EQ(recs.back().substr(0, 9), "posCard2 ");
 }
 
-TEST(MainJob, DocumentIsWrittenOverAnOlderOne) {
-  // The old document is written over where it is and cut to the new one's
-  // length: nothing of it is left at the end, whether it was longer or shorter.
+TEST(MainJob, DocumentReplacesAnOlderOne) {
+  // The old document is replaced whole: nothing of it is left, whether it
+  // was longer or shorter than the new one.
   TempDir fresh;
   writeFile(fresh.file("K1EA.LOG"), eqfLog(5));
   ASSERT_EQ(runMorvak(fresh.path, {}).status, 0);
