@@ -24,7 +24,7 @@ struct CardTexts {
 
 // The texts a card puts together: the year with its century, the time
 // "hr:min", a text in the extended alphabet. They keep their room from card
-// to card; a thread that makes cards has its own.
+// to card.
 struct CardBuffers {
   std::string yearText, timeText, converted;
 };
