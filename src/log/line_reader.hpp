@@ -42,8 +42,8 @@ void openMemoryReader(BlockReader& r, std::string_view bytes);
 // The next line, as readLine gives it, and fileEnd set as readLine sets it.
 // The view is valid until the next call.
 std::string_view readBlockLine(BlockReader& r);
-// The same, with only r.ended set at the end: for a reader of its own
-// thread, which must leave the program's fileEnd alone.
+// The same, with only r.ended set at the end: for a piece of a file read
+// into memory, whose end is not the end of the file.
 std::string_view nextBlockLine(BlockReader& r);
 
 }  // namespace morvak
