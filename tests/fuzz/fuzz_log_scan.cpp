@@ -18,6 +18,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
+#include "support/card_by_card_scan.hpp"
 #include "log/chunked_scan.hpp"
 #include "log/line_reader.hpp"
 #include "log/log_scan.hpp"
@@ -47,19 +48,6 @@ std::string positionText(uint8_t a, uint8_t b) {
   s += kinds[b >> 6];
   formatIntStr(static_cast<int16_t>(tl), 2, s);
   return s;
-}
-
-// The log line after line, every card made and stored at once.
-void scanOneByOne(std::FILE* f) {
-  BlockReader reader;
-  openBlockReader(reader, f);
-  fileEnd = false;
-  while (!fileEnd) {
-    const std::string_view line = readBlockLine(reader);
-    if (line.size() < static_cast<std::size_t>(maxPos()) || !isQsoLine(line)) continue;
-    logLine.assign(line);
-    printCard(logLine);
-  }
 }
 
 }  // namespace
@@ -136,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::FILE* log = std::fopen(logName.c_str(), "r");
     fuzz::check(log != nullptr, "the log cannot be read again");
     if (oneByOne)
-      scanOneByOne(log);
+      test::scanCardByCard(log);
     else
       scanTextLog(log, {160 + size % 200});
     std::fclose(log);

@@ -11,10 +11,10 @@
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
 #include "log/log_scan.hpp"
 #include "main/build_info.hpp"
 #include "ps/ps_file.hpp"
+#include "support/card_by_card_scan.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
@@ -121,20 +121,6 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << o.lastTime << ", line \"" << o.logLine << "\", error \"" << o.error << "\"";
 }
 
-// The scan of the log line after line, each card made and stored at once:
-// the reference the chunked scan must match.
-void scanOneByOne(std::FILE* f) {
-  BlockReader reader;
-  openBlockReader(reader, f);
-  fileEnd = false;
-  while (!fileEnd) {
-    const std::string_view line = readBlockLine(reader);
-    if (line.size() < static_cast<std::size_t>(maxPos()) || !isQsoLine(line)) continue;
-    logLine.assign(line);
-    printCard(logLine);
-  }
-}
-
 Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
                  const std::function<void(std::FILE*)>& scan) {
   useTestLayout(cardsPerSheet);
@@ -179,7 +165,7 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
   for (const auto& [what, log] : logs) {
     for (const int perSheet : {1, 3, 4}) {
       const int16_t startNo = perSheet == 3 ? 2 : 0;
-      const Outcome want = scanWith(log, perSheet, startNo, scanOneByOne);
+      const Outcome want = scanWith(log, perSheet, startNo, test::scanCardByCard);
       for (const ScanShape& shape : shapes) {
         const Outcome got =
             scanWith(log, perSheet, startNo, [&](std::FILE* f) { scanTextLog(f, shape); });
