@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cfg/config.hpp"
-#include "log/positions.hpp"
+#include "log/fields.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "cfg/config.hpp"
-#include "log/line_reader.hpp"
-#include "log/positions.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/positions.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cfg/config.hpp"
-#include "log/positions.hpp"
+#include "cfg/positions.hpp"
 
 namespace morvak {
 

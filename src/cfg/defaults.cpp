@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cfg/config.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 #include "platform/console.hpp"
 
 namespace morvak {

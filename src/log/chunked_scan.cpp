@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "card/cards.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"

@@ -9,7 +9,7 @@
 #include "log/adif.hpp"
 #include "log/chunked_scan.hpp"
 #include "cfg/config.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"

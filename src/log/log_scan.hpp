@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/positions.hpp"
+#include "cfg/positions.hpp"
 
 namespace morvak {
 

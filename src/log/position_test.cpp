@@ -7,9 +7,9 @@
 
 #include "cfg/config.hpp"
 #include "log/adif.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
-#include "log/positions.hpp"
+#include "log/fields.hpp"
 
 namespace morvak {
 

@@ -7,9 +7,9 @@
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
-#include "cfg/switches.hpp"
+#include "main/switches.hpp"
 #include "log/log_scan.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "platform/shell.hpp"
 #include "util/exit_status.hpp"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "man/pager.hpp"
 #include "man/switch_reference.hpp"
 

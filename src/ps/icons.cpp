@@ -14,8 +14,9 @@
 #include <string_view>
 
 #include "cfg/config.hpp"
-#include "log/line_reader.hpp"
-#include "log/positions.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/positions.hpp"
+#include "util/groups.hpp"
 #include "platform/shell.hpp"
 #include "ps/ps_file.hpp"
 #include "util/files.hpp"

@@ -9,7 +9,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/icons.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"

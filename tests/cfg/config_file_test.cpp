@@ -10,9 +10,9 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
 

@@ -6,8 +6,8 @@
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
-#include "main/build_info.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/build_info.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {

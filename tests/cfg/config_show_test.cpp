@@ -6,8 +6,8 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 
 namespace morvak {
 namespace {

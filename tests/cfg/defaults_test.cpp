@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cfg/config.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 
 namespace morvak {
 namespace {

@@ -17,7 +17,7 @@
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "log/adif.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
 

@@ -8,8 +8,8 @@
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
-#include "log/line_reader.hpp"
-#include "main/build_info.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/build_info.hpp"
 
 using namespace morvak;
 

@@ -20,10 +20,10 @@
 #include "fuzz_support.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "log/chunked_scan.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 
 using namespace morvak;

@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
-#include "log/positions.hpp"
+#include "log/fields.hpp"
+#include "util/groups.hpp"
 #include "util/strings.hpp"
 
 using namespace morvak;

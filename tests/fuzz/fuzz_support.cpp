@@ -10,7 +10,7 @@
 
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
 

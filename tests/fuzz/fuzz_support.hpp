@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cfg/config.hpp"
-#include "log/positions.hpp"
+#include "cfg/positions.hpp"
 
 namespace morvak::fuzz {
 

@@ -13,10 +13,10 @@
 
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
-#include "cfg/switches.hpp"
+#include "main/switches.hpp"
 #include "fuzz_support.hpp"
-#include "log/line_reader.hpp"
-#include "main/build_info.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/build_info.hpp"
 #include "util/strings.hpp"
 
 using namespace morvak;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {

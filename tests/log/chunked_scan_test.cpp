@@ -12,7 +12,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "log/log_scan.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "support/run_morvak.hpp"

@@ -8,7 +8,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "man/console_io.hpp"
 #include "man/pager.hpp"
 

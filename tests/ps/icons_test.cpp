@@ -11,8 +11,8 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
-#include "main/build_info.hpp"
+#include "util/line_reader.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"

@@ -10,7 +10,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"

@@ -9,7 +9,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 

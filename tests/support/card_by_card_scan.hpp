@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "card/cards.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
 
 namespace morvak::test {

@@ -1,4 +1,5 @@
-#include "log/positions.hpp"
+#include "log/fields.hpp"
+#include "util/groups.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Command-line switches: the setup of a run (defaults, configuration file,
 // then every switch in command-line order) and the table of switch names.
-#include "cfg/switches.hpp"
+#include "main/switches.hpp"
 
 #include <cstdio>
 #include <string>
@@ -9,9 +9,9 @@
 #include "cfg/config_file.hpp"
 #include "cfg/config_show.hpp"
 #include "cfg/defaults.hpp"
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 #include "log/position_test.hpp"
-#include "log/positions.hpp"
+#include "cfg/positions.hpp"
 #include "man/manual.hpp"
 #include "ps/icons.hpp"
 #include "util/exit_status.hpp"

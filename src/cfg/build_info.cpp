@@ -1,4 +1,4 @@
-#include "main/build_info.hpp"
+#include "cfg/build_info.hpp"
 
 #include <cstring>
 

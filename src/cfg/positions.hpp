@@ -1,9 +1,9 @@
-// Where the QSO fields stand in a log line.
+// Where the QSO fields stand in a log line: the positions in force and their
+// six-character texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace morvak {
 
@@ -27,16 +27,5 @@ extern tlogtbl c_qp;
 bool getQPosElement(std::string& s, tlpos& p);
 void write_qslPos(std::string& dest, const tlpos& p);
 void formatIntStr(int16_t n, int width, std::string& dest);
-int16_t getGroupPos(int p, std::string_view line);
-void getGroup(std::string_view line, std::string& dest, int p);
-void getChunk(std::string& dest, std::string_view line, const tlpos& q);
-// The text getChunk gives, as a view into the line.
-std::string_view chunkView(std::string_view line, const tlpos& q);
-
-// The nine field texts of a log line, cut with the positions in force.
-struct QsoFields {
-  std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
-};
-QsoFields cutQsoFields(std::string_view line);
 
 }  // namespace morvak

@@ -1,4 +1,4 @@
-#include "log/line_reader.hpp"
+#include "util/line_reader.hpp"
 
 #include <algorithm>
 #include <cassert>

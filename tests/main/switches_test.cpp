@@ -1,4 +1,4 @@
-#include "cfg/switches.hpp"
+#include "main/switches.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
-#include "log/positions.hpp"
-#include "main/build_info.hpp"
+#include "cfg/positions.hpp"
+#include "cfg/build_info.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
