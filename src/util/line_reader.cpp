@@ -87,7 +87,9 @@ static std::size_t readText(char* line, std::FILE* f) {
   return readRest(line, n, f);
 }
 
-void readLine(std::string& buf, std::FILE* f) {
+// Reads the next line into buf as readLine gives it; true when 159
+// characters were read without the line's end.
+static bool readInto(std::string& buf, std::FILE* f) {
   char line[maxText + 1];
   std::size_t n = 0;
   if (f == nullptr)
@@ -96,12 +98,33 @@ void readLine(std::string& buf, std::FILE* f) {
     n = readText(line, f);
   if (n == 0 && fileEnd) {
     buf.assign(1, ' ');
-    return;
+    return false;
   }
+  const bool full = n == maxText && !fileEnd;
   // A NUL byte ends the text, as it would end a C string.
   const void* nul = std::memchr(line, '\0', n);
   if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
   buf.assign(line, n);
+  return full;
+}
+
+void readLine(std::string& buf, std::FILE* f) { readInto(buf, f); }
+
+bool readWholeLine(std::string& buf, std::FILE* f) {
+  if (!readInto(buf, f)) return false;
+  // 159 characters were read: the line goes on unless its line end (or the
+  // file's end) follows now.
+  bool overlong = false;
+  for (;;) {
+    const int c = getc_unlocked(f);
+    if (c == EOF || c == ctrlZ) {
+      if (c == ctrlZ) std::ungetc(c, f);
+      fileEnd = true;
+      return overlong;
+    }
+    if (c == '\n') return overlong;
+    if (c != '\r') overlong = true;
+  }
 }
 
 // The rules of readLine, byte by byte: carriage returns are dropped and do

@@ -18,6 +18,13 @@ extern bool fileEnd;
 // gives a single blank.
 void readLine(std::string& buf, std::FILE* f);
 
+// Reads the next line as readLine does, except that a line longer than 159
+// characters (carriage returns not counted) is taken whole, to its line end:
+// buf then holds its first 159 characters and the result is true. For files
+// whose lines each mean one thing, where a line in pieces would shift the
+// meaning of every line after it.
+bool readWholeLine(std::string& buf, std::FILE* f);
+
 // A whole file read in large blocks, line by line, with exactly readLine's
 // rules, for the scan of a large log: a line that needs no change is handed
 // out as a view into the block, without a copy.

@@ -54,6 +54,45 @@ TEST(LineReader, LongLinesComeInPiecesOf159) {
   EXPECT_EQ(readAll(crs + "\n")[0].first, std::string(159, 'y'));
 }
 
+// A whole-line read gives each line once, however long, and says which ones
+// were longer than 159 characters.
+TEST(LineReader, WholeLinesAreOneLineEach) {
+  struct Read {
+    std::string text;
+    bool overlong;
+  };
+  const auto readWhole = [](const std::string& bytes) {
+    test::TempDir dir;
+    test::writeFile(dir.file("f"), bytes);
+    std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
+    std::vector<Read> lines;
+    fileEnd = false;
+    std::string buf;
+    while (!fileEnd && lines.size() < 100) {
+      const bool overlong = readWholeLine(buf, f);
+      lines.push_back({buf, overlong});
+    }
+    std::fclose(f);
+    return lines;
+  };
+  const std::string x159(159, 'x');
+  const std::vector<Read> exact = readWhole(x159 + "\nb\n");
+  ASSERT_EQ(exact.size(), 3u);
+  EXPECT_EQ(exact[0].text, x159);
+  EXPECT_FALSE(exact[0].overlong);
+  EXPECT_EQ(exact[1].text, "b");
+  const std::vector<Read> padded = readWhole(x159 + "   \r\nb\n");
+  ASSERT_EQ(padded.size(), 3u);
+  EXPECT_TRUE(padded[0].overlong);
+  EXPECT_EQ(padded[0].text, x159);
+  EXPECT_EQ(padded[1].text, "b");
+  EXPECT_FALSE(padded[1].overlong);
+  // CRs after the 159th character are no characters; a Ctrl-Z ends the file.
+  EXPECT_FALSE(readWhole(x159 + "\r\r\nb\n")[0].overlong);
+  const std::vector<Read> stopped = readWhole(x159 + "yy\x1a" "zz\n");
+  ASSERT_EQ(stopped.size(), 1u);
+  EXPECT_TRUE(stopped[0].overlong);
+}
 
 // Edges of the 159-character pieces and of the line end.
 TEST(LineReader, EdgesOfPiecesAndLineEnds) {
