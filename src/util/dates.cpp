@@ -1,0 +1,104 @@
+#include "util/dates.hpp"
+
+#include <array>
+
+namespace morvak {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a text of 1 to `most` digits; -1 for any other text.
+int digitsValue(std::string_view s, std::size_t most) {
+  if (s.empty() || s.size() > most) return -1;
+  int v = 0;
+  for (const char c : s) {
+    if (!isDigit(c)) return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (upper(a[k]) != upper(b[k])) return false;
+  return true;
+}
+
+constexpr std::array<std::string_view, 12> monthNames = {
+    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+
+// "hh:mm", each part one or two digits.
+bool readTime(std::string_view s, int& hour, int& minute) {
+  const std::size_t colon = s.find(':');
+  if (colon == std::string_view::npos) return false;
+  hour = digitsValue(s.substr(0, colon), 2);
+  minute = digitsValue(s.substr(colon + 1), 2);
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
+}
+
+}  // namespace
+
+int64_t minuteKey(const QsoMinute& m) {
+  if (m.year == 0) return 0;
+  return ((((int64_t{m.year} * 13 + m.month) * 32 + m.day) * 24 + m.hour) * 60) + m.minute;
+}
+
+bool validDate(int year, int month, int day) {
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = days[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+  return day <= last;
+}
+
+int monthNumber(std::string_view text) {
+  const int n = digitsValue(text, 2);
+  if (n >= 1 && n <= 12) return n;
+  if (n >= 0) return 0;
+  for (std::size_t k = 0; k < monthNames.size(); ++k)
+    if (sameLetters(text, monthNames[k]) || sameLetters(text, monthNames[k].substr(0, 3)))
+      return static_cast<int>(k) + 1;
+  return 0;
+}
+
+bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
+                std::string_view time, QsoMinute& m) {
+  while (!day.empty() && day.back() == ' ') day.remove_suffix(1);
+  QsoMinute r;
+  r.year = digitsValue(yr, 4);
+  r.month = monthNumber(mon);
+  r.day = digitsValue(day, 2);
+  if (!validDate(r.year, r.month, r.day) || !readTime(time, r.hour, r.minute)) return false;
+  m = r;
+  return true;
+}
+
+bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime) {
+  // YYYY-MM-DD, then nothing or a blank and HH:MM.
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
+  QsoMinute r;
+  r.year = text.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos
+               ? digitsValue(text.substr(0, 4), 4)
+               : -1;
+  r.month = digitsValue(text.substr(5, 2), 2);
+  r.day = digitsValue(text.substr(8, 2), 2);
+  if (!validDate(r.year, r.month, r.day)) return false;
+  const std::string_view rest = text.substr(10);
+  bool timed = false;
+  if (!rest.empty()) {
+    if (rest.size() != 6 || rest[0] != ' ' || rest[3] != ':' ||
+        !readTime(rest.substr(1), r.hour, r.minute))
+      return false;
+    timed = true;
+  }
+  m = r;
+  withTime = timed;
+  return true;
+}
+
+}  // namespace morvak

@@ -1,0 +1,32 @@
+// Dates and times of QSOs: read from the texts of a card or of a setting,
+// and compared to the minute.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace morvak {
+
+// A moment to the minute. A zero year means no date at all.
+struct QsoMinute {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// One number that orders moments as time does (0 for no date).
+int64_t minuteKey(const QsoMinute& m);
+// True for a day that the calendar has (Gregorian, leap years counted).
+bool validDate(int year, int month, int day);
+// The number 1 to 12 of a month text: Jan to Dec or the full English name,
+// in any letter case, or the number itself ("1" to "12", "01"); 0 for any
+// other text.
+int monthNumber(std::string_view text);
+// The moment of a card's texts: the year with its century ("2026"), the
+// month text, the day ("7") and the time "hh:mm". False (m unchanged) when
+// they name no valid moment.
+bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
+                std::string_view time, QsoMinute& m);
+// A date setting: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM". withTime tells which.
+// False for any other text and for a day or time that does not exist.
+bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime);
+
+}  // namespace morvak
