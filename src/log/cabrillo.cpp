@@ -1,0 +1,375 @@
+#include "log/cabrillo.hpp"
+
+#include <cstring>
+#include <vector>
+
+namespace morvak {
+
+namespace {
+
+bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool isLetterByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlankByte(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (!isDigitByte(c)) return false;
+  return true;
+}
+
+bool sameText(std::string_view a, std::string_view upperB) {
+  if (a.size() != upperB.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (upper(a[k]) != upperB[k]) return false;
+  return true;
+}
+
+bool beginsWith(std::string_view s, std::string_view upperPrefix) {
+  return s.size() >= upperPrefix.size() && sameText(s.substr(0, upperPrefix.size()), upperPrefix);
+}
+
+// The words of a line, split at blanks and tabs.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isBlankByte(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !isBlankByte(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+int twoDigits(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
+
+// YYYY-MM-DD with a month 01 to 12 and a day 01 to 31.
+bool isDate(std::string_view s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  if (!allDigits(s.substr(0, 4)) || !allDigits(s.substr(5, 2)) || !allDigits(s.substr(8, 2)))
+    return false;
+  const int month = twoDigits(s.substr(5, 2));
+  const int day = twoDigits(s.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+bool isTime(std::string_view s) { return s.size() == 4 && allDigits(s); }
+
+// The card text of a mode field; the modes of the format have fixed texts.
+std::string modeText(std::string_view mode) {
+  if (sameText(mode, "CW")) return "CW";
+  if (sameText(mode, "PH")) return "SSB";
+  if (sameText(mode, "FM")) return "FM";
+  if (sameText(mode, "RY")) return "RTTY";
+  if (sameText(mode, "DG")) return "DIGI";
+  return std::string(mode);
+}
+
+bool isModeField(std::string_view s) {
+  for (std::string_view m : {"CW", "PH", "FM", "RY", "DG"})
+    if (sameText(s, m)) return true;
+  return false;
+}
+
+// A Maidenhead locator: field, square and, optionally, subsquare and
+// extended square (FN42, JO59jw, JO59jw12).
+bool isGrid(std::string_view s) {
+  if (s.size() != 4 && s.size() != 6 && s.size() != 8) return false;
+  for (std::size_t k = 0; k < 2; ++k)
+    if (upper(s[k]) < 'A' || upper(s[k]) > 'R') return false;
+  if (!isDigitByte(s[2]) || !isDigitByte(s[3])) return false;
+  if (s.size() >= 6)
+    for (std::size_t k = 4; k < 6; ++k)
+      if (upper(s[k]) < 'A' || upper(s[k]) > 'X') return false;
+  return s.size() < 8 || (isDigitByte(s[6]) && isDigitByte(s[7]));
+}
+
+// One part of a call sign: a prefix that holds a letter, a digit, and a
+// suffix of letters after the last digit (K1ABC, 9A1A, 2E0XYZ, 3DA0RS).
+bool isBaseCall(std::string_view s) {
+  if (s.size() < 3 || s.size() > 12) return false;
+  for (char c : s)
+    if (!isDigitByte(c) && !isLetterByte(c)) return false;
+  std::size_t lastDigit = s.size();
+  for (std::size_t k = 0; k < s.size(); ++k)
+    if (isDigitByte(s[k])) lastDigit = k;
+  if (lastDigit == s.size() || lastDigit + 1 == s.size()) return false;
+  for (std::size_t k = 0; k < lastDigit; ++k)
+    if (isLetterByte(s[k])) return !isGrid(s);
+  return false;
+}
+
+// An RS or RST report: readability 1 to 5, strength and tone 1 to 9, an N
+// (the 9 of CW contest practice) for a 9. The card shows the digits.
+bool reportOf(std::string_view s, std::string& rpt) {
+  if (s.size() != 2 && s.size() != 3) return false;
+  if (s[0] < '1' || s[0] > '5') return false;
+  std::string digits(1, s[0]);
+  for (std::size_t k = 1; k < s.size(); ++k) {
+    const char c = upper(s[k]);
+    if (c == 'N') digits += '9';
+    else if (c >= '1' && c <= '9') digits += c;
+    else return false;
+  }
+  rpt = digits;
+  return true;
+}
+
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The worked call and the report among the words after the time: the own
+// call first, then the sent exchange, then the worked call. Without an own
+// call in front the sent exchange comes first.
+bool callAndReport(const std::vector<std::string_view>& rest, std::string_view ownCall,
+                   CabrilloQso& q) {
+  std::size_t k = 0;
+  if (!rest.empty() && isCabrilloCall(rest[0])) k = 1;
+  const std::size_t exchange = k;
+  while (k < rest.size() && !isCabrilloCall(rest[k])) ++k;
+  if (k < rest.size()) {
+    q.wrk.assign(rest[k]);
+  } else if (exchange == 1 && !ownCall.empty() && !sameText(rest[0], ownCall)) {
+    // One call sign only, and not the log's own: the station worked.
+    q.wrk.assign(rest[0]);
+    q.rpt.clear();
+    return true;
+  } else {
+    return false;
+  }
+  q.rpt.clear();
+  if (exchange < k) reportOf(rest[exchange], q.rpt);
+  return true;
+}
+
+}  // namespace
+
+// ---- recognition ------------------------------------------------------------
+
+bool isCabrilloStart(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view line = trimmed(bytes.substr(0, end));
+    if (!line.empty()) return beginsWith(line, "START-OF-LOG:");
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+bool isCabrilloFile(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string prefix(cabrilloProbeSize, '\0');
+  const std::size_t n = std::fread(prefix.data(), 1, prefix.size(), f);
+  std::fclose(f);
+  prefix.resize(n);
+  return isCabrilloStart(prefix);
+}
+
+// ---- lines ------------------------------------------------------------------
+
+std::string cabrilloOwnCall(std::string_view line) {
+  line = trimmed(line);
+  if (!beginsWith(line, "CALLSIGN:")) return std::string();
+  const std::vector<std::string_view> words = wordsOf(line.substr(9));
+  return words.empty() ? std::string() : std::string(words[0]);
+}
+
+bool isCabrilloCall(std::string_view text) {
+  if (text.empty() || text.front() == '/' || text.back() == '/') return false;
+  bool call = false;
+  while (!text.empty()) {
+    const std::size_t slash = text.find('/');
+    const std::string_view part = text.substr(0, slash);
+    if (part.empty()) return false;
+    for (char c : part)
+      if (!isDigitByte(c) && !isLetterByte(c)) return false;
+    if (isBaseCall(part)) call = true;
+    if (slash == std::string_view::npos) break;
+    text.remove_prefix(slash + 1);
+  }
+  return call;
+}
+
+std::string cabrilloFrequency(std::string_view field, bool* band) {
+  const std::size_t dot = field.find('.');
+  const std::string_view whole = field.substr(0, dot);
+  const std::string_view frac =
+      dot == std::string_view::npos ? std::string_view() : field.substr(dot + 1);
+  bool isBand = whole.empty() || !allDigits(whole) || !allDigits(frac);
+  if (!isBand && dot == std::string_view::npos)
+    for (std::string_view b : {"50", "70", "144", "222", "432", "902"})
+      if (whole == b) isBand = true;
+  if (band != nullptr) *band = isBand;
+  if (isBand) return std::string(field);
+
+  // kHz to MHz: the decimal point moves three places to the left.
+  std::string digits(whole);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  std::size_t lead = 0;
+  while (lead + 4 < digits.size() && digits[lead] == '0') ++lead;
+  std::string mhz = digits.substr(lead, digits.size() - 3 - lead);
+  std::string decimals = digits.substr(digits.size() - 3);
+  decimals.append(frac);
+  while (decimals.size() > 3 && decimals.back() == '0') decimals.pop_back();
+  mhz += '.';
+  mhz += decimals;
+  return mhz;
+}
+
+bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQso& q) {
+  const std::vector<std::string_view> words = wordsOf(line);
+  if (words.empty() || !sameText(words[0], "QSO:")) return false;
+  // The date is found by its form, so that a missing frequency or mode
+  // field does not shift the others.
+  std::size_t d = 1;
+  while (d < words.size() && d <= 3 && !isDate(words[d])) ++d;
+  if (d >= words.size() || d > 3 || !isDate(words[d])) return false;
+  if (d + 1 >= words.size() || !isTime(words[d + 1])) return false;
+
+  std::string_view freq;
+  std::string_view mode;
+  if (d == 3) {
+    freq = words[1];
+    mode = words[2];
+  } else if (d == 2) {
+    (isModeField(words[1]) ? mode : freq) = words[1];
+  }
+  const std::vector<std::string_view> rest(words.begin() + static_cast<std::ptrdiff_t>(d + 2),
+                                           words.end());
+  if (!callAndReport(rest, ownCall, q)) return false;
+
+  q.freq.assign(freq);
+  q.frq = freq.empty() ? std::string() : cabrilloFrequency(freq, &q.band);
+  if (freq.empty()) q.band = false;
+  q.mode.assign(mode);
+  q.mod = modeText(mode);
+  const std::string_view date = words[d];
+  const std::string_view time = words[d + 1];
+  q.time.assign(time.substr(0, 2));
+  q.time += ':';
+  q.time.append(time.substr(2, 2));
+  q.day.assign(date.substr(8, 2));
+  q.mon.assign(monthNames[twoDigits(date.substr(5, 2)) - 1]);
+  q.yr.assign(date.substr(0, 4));
+  return true;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+namespace {
+
+struct Reader {
+  std::string line;      // the line being read, cut at cabrilloMaxLine bytes
+  bool cut = false;      // the rest of the line is being skipped
+  bool ended = false;    // END-OF-LOG: seen
+  bool listing = false;  // print every QSO: line with its card texts
+  std::string ownCall;
+  CabrilloQso qso;
+  CabrilloQsoHandler onQso = nullptr;
+  void* ctx = nullptr;
+  CabrilloStats stats;
+};
+
+void listQso(std::string_view line, const CabrilloQso* q) {
+  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  if (q == nullptr) {
+    std::printf("No card: the line lacks a date, a time or a worked call sign.\n\n");
+    return;
+  }
+  const std::string summary = "Day: " + q->day + ", Mon: " + q->mon + ", Yr: " + q->yr +
+                              ", Wrk: " + q->wrk + ", Hr: " + q->time.substr(0, 2) +
+                              ", Min: " + q->time.substr(3) + ", Frq: " + q->frq +
+                              ", Mod: " + q->mod + ", Rpt: " + q->rpt;
+  std::printf("%s\n\n", summary.c_str());
+}
+
+void qsoLine(Reader& r, std::string_view line) {
+  ++r.stats.qsoLines;
+  const bool ok = cabrilloQsoLine(line, r.ownCall, r.qso);
+  if (r.listing) listQso(line, ok ? &r.qso : nullptr);
+  if (!ok) return;
+  ++r.stats.qsos;
+  if (r.onQso != nullptr) r.onQso(r.qso, r.ctx);
+}
+
+void endLine(Reader& r) {
+  ++r.stats.lines;
+  const std::string_view line = trimmed(r.line);
+  if (r.ended) {
+    // Nothing after the end of the log counts.
+  } else if (beginsWith(line, "END-OF-LOG:")) {
+    r.ended = true;
+  } else if (beginsWith(line, "CALLSIGN:")) {
+    r.ownCall = cabrilloOwnCall(line);
+  } else if (beginsWith(line, "QSO:")) {
+    qsoLine(r, line);
+  }
+  r.line.clear();
+  r.cut = false;
+}
+
+void feed(Reader& r, const char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    const void* nl = std::memchr(p + i, '\n', n - i);
+    const std::size_t j =
+        nl == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(nl) - p);
+    if (!r.cut) {
+      const std::size_t room = cabrilloMaxLine - r.line.size();
+      const std::size_t take = j - i < room ? j - i : room;
+      r.line.append(p + i, take);
+      if (take < j - i) r.cut = true;
+    }
+    if (nl == nullptr) return;
+    i = j + 1;
+    endLine(r);
+  }
+}
+
+bool readLines(std::FILE* f, Reader& r) {
+  if (f == nullptr) return false;
+  r.line.reserve(cabrilloMaxLine);
+  char buf[16384];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
+  if (!r.line.empty()) endLine(r);  // a last line without a line end
+  return std::ferror(f) == 0;
+}
+
+}  // namespace
+
+bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx, CabrilloStats* stats) {
+  Reader r;
+  r.onQso = onQso;
+  r.ctx = ctx;
+  const bool ok = readLines(f, r);
+  if (stats != nullptr) *stats = r.stats;
+  return ok;
+}
+
+void cabrillo_testlog(const std::string& fileName) {
+  std::printf(
+      "The log %s is read as Cabrillo: its fields are found by their order and form, not by the "
+      "positions.\n\n",
+      fileName.c_str());
+  std::FILE* f = std::fopen(fileName.c_str(), "r");
+  if (f == nullptr) return;
+  Reader r;
+  r.listing = true;
+  readLines(f, r);
+  std::fclose(f);
+  std::fflush(stdout);
+}
+
+}  // namespace morvak

@@ -1,0 +1,83 @@
+// Contest logs in the Cabrillo format (version 3), the files contest
+// sponsors take: recognition by content, the header line that names the own
+// call, and the QSO: lines turned into the eight texts of a card.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace morvak {
+
+// How much of the start of a file the recognition looks at.
+constexpr std::size_t cabrilloProbeSize = std::size_t{64} * 1024;
+// The longest line kept; the rest of a longer line is skipped.
+constexpr std::size_t cabrilloMaxLine = 1023;
+
+// The eight texts of one card, in the order of a card record, and the
+// fields of the QSO line as written that a sent log takes.
+struct CabrilloQso {
+  std::string wrk;   // station worked: the first call sign after the sent exchange
+  std::string rpt;   // report sent, empty when the sent exchange begins with none
+  std::string mod;   // CW, SSB (PH), FM, RTTY (RY), DIGI (DG), any other as written
+  std::string frq;   // the frequency in MHz ("14.025"), or the band as written ("144")
+  std::string time;  // "HH:MM"
+  std::string day;   // "DD"
+  std::string mon;   // "Jan" .. "Dec"
+  std::string yr;    // "YYYY"
+  std::string freq;  // the frequency field as written: kHz, or a band
+  bool band = false; // the frequency field names a band, not a frequency
+  std::string mode;  // the mode field as written
+};
+
+// Counts of one read.
+struct CabrilloStats {
+  long lines = 0;     // lines read
+  long qsoLines = 0;  // lines that begin with QSO:
+  long qsos = 0;      // QSO: lines handed on as QSOs
+};
+
+using CabrilloQsoHandler = void (*)(const CabrilloQso& qso, void* ctx);
+
+// True when the first line of the text that holds more than white space
+// begins with START-OF-LOG: (any letter case; a byte order mark and blanks
+// before it allowed).
+bool isCabrilloStart(std::string_view bytes);
+// The same test on the first cabrilloProbeSize bytes of the named file;
+// false when the file cannot be read.
+bool isCabrilloFile(const std::string& fileName);
+
+// The own call of a CALLSIGN: header line; empty for any other line.
+std::string cabrilloOwnCall(std::string_view line);
+
+// The card texts of one QSO: line; false when the line is no QSO: line, or
+// lacks a date (YYYY-MM-DD, month 01 to 12, day 01 to 31), a time (HHMM) or
+// a worked call sign. `ownCall` is the call of the CALLSIGN: line (empty
+// when the log has none); it tells a line that holds one call sign only
+// whether that call is the own one.
+bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQso& q);
+
+// True when the text has the form of a call sign: letters and digits, with
+// "/" between parts such as DL/K1ABC/P, one part of which holds a letter
+// before a digit and ends in a letter after it. Grid squares (FN42, JO59jw),
+// numbers, zones, reports (599, 5NN) and classes (3A) are not call signs.
+bool isCabrilloCall(std::string_view text);
+
+// A frequency field as the card shows it: kHz as MHz with the zeros behind
+// the third decimal removed ("14025" gives "14.025", "7000" gives "7.000"),
+// a band ("50", "144", "1.2G", "LIGHT") as written. `band` tells which.
+std::string cabrilloFrequency(std::string_view field, bool* band = nullptr);
+
+// Reads a Cabrillo log from f (opened for reading) to its end or to its
+// END-OF-LOG: line, and calls onQso for every QSO: line that gives a card.
+// False when the file gave a read error; the QSOs before it are handed on.
+bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx,
+                      CabrilloStats* stats = nullptr);
+
+// The -qptest listing of a Cabrillo log: a line that says how the log is
+// read, then every QSO: line with the texts its card gets, or with a note
+// that it gives none. Nothing when the file cannot be opened.
+void cabrillo_testlog(const std::string& fileName);
+
+}  // namespace morvak
