@@ -11,6 +11,7 @@
 #include "cfg/config_file.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/icons.hpp"
+#include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"
 
@@ -119,6 +120,7 @@ void PS_comments() {
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
+  if (letterPaper) oPS("%%DocumentMedia: Letter 612 792 0 () ()");
 
   // The notice block.
   oPS(separator());
@@ -151,6 +153,14 @@ void PS_comments() {
   oPS("%   project.");
   oPS("%");
   oPS(separator());
+
+  // The page size, asked for before anything is drawn. An interpreter without
+  // setpagedevice skips the request, and one that refuses the size goes on
+  // with its own: the mark and cleartomark take away whatever the failed
+  // request left on the stack.
+  if (letterPaper)
+    oPS("[{/setpagedevice where {pop 1 dict dup /PageSize [612 792] put setpagedevice} if} "
+        "stopped cleartomark");
 }
 
 }  // namespace morvak
