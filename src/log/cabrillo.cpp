@@ -32,6 +32,13 @@ bool sameText(std::string_view a, std::string_view upperB) {
   return true;
 }
 
+bool sameCall(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (upper(a[k]) != upper(b[k])) return false;
+  return true;
+}
+
 bool beginsWith(std::string_view s, std::string_view upperPrefix) {
   return s.size() >= upperPrefix.size() && sameText(s.substr(0, upperPrefix.size()), upperPrefix);
 }
@@ -137,7 +144,7 @@ bool callAndReport(const std::vector<std::string_view>& rest, std::string_view o
   while (k < rest.size() && !isCabrilloCall(rest[k])) ++k;
   if (k < rest.size()) {
     q.wrk.assign(rest[k]);
-  } else if (exchange == 1 && !ownCall.empty() && !sameText(rest[0], ownCall)) {
+  } else if (exchange == 1 && !ownCall.empty() && !sameCall(rest[0], ownCall)) {
     // One call sign only, and not the log's own: the station worked.
     q.wrk.assign(rest[0]);
     q.rpt.clear();
