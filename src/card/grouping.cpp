@@ -61,14 +61,19 @@ std::span<const uint32_t> cardQsos(const CardGroups& g, std::size_t k) {
 }
 
 CardGroups groupCards(const HeldQsos& held, const std::vector<uint32_t>& order, unsigned rows) {
-  if (rows == 0) rows = 1;
+  CardGroups g;
+  if (rows <= 1) {  // one card a QSO, in the given order
+    g.qsos = order;
+    g.cardStart.resize(order.size() + 1);
+    for (std::size_t k = 0; k <= order.size(); ++k) g.cardStart[k] = static_cast<uint32_t>(k);
+    return g;
+  }
   uint32_t stations = 0;
   const std::vector<uint32_t> station = stationsOf(held, order, stations);
   // Stations are numbered in the order of their first QSOs, so a counting
   // sort by station puts each station's QSOs together at its first place.
   std::vector<uint32_t> first(static_cast<std::size_t>(stations) + 1, 0);
   for (const uint32_t s : station) ++first[s + 1];
-  CardGroups g;
   g.cardStart.reserve(stations + order.size() / rows + 1);
   for (uint32_t s = 0; s < stations; ++s) {
     for (uint32_t c = 0; c < first[s + 1]; c += rows) g.cardStart.push_back(first[s] + c);

@@ -23,8 +23,8 @@ std::size_t cardCount(const CardGroups& g);
 std::span<const uint32_t> cardQsos(const CardGroups& g, std::size_t k);
 
 // The cards of held QSOs taken in `order` (indexes into held.qsos, as
-// cardOrder gives them) with up to `rows` QSOs a card (rows of 0 count as
-// 1). QSOs share cards when their call signs are the same without regard
+// cardOrder gives them) with up to `rows` QSOs a card; with one row (or 0)
+// every QSO is a card of its own, in the given order. QSOs share cards when their call signs are the same without regard
 // to letter case (a /P stays part of the call). A station's cards stand
 // where its first QSO stands in the order, one after another; its QSOs
 // keep their order on them. Time and memory grow with the number of QSOs.
