@@ -141,19 +141,81 @@ std::string_view heldCall(const HeldQsos& held, std::size_t i) {
   return std::string_view(held.arena).substr(at, h.len[callText]);
 }
 
+namespace {
+
+// Sort keys that hold the leading bytes of a text, so that most comparisons
+// read no text: up to `room` upper-cased bytes from `from`, big-endian,
+// padded with zero bytes. Keys in the same order compare as the texts do.
+uint64_t packUpper(std::string_view s, std::size_t from, std::size_t room) {
+  uint64_t key = 0;
+  for (std::size_t k = 0; k < room; ++k) {
+    const std::size_t at = from + k;
+    key = (key << 8) | (at < s.size() ? static_cast<unsigned char>(upper(s[at])) : 0U);
+  }
+  return key;
+}
+
+// The last byte of a key: the text's length while the key holds the whole
+// text, else 255 (the texts then have to be compared when the keys tie).
+constexpr std::size_t longText = 255;
+uint64_t withLength(uint64_t key, std::size_t len, std::size_t held) {
+  return (key << 8) | (len <= held ? len : longText);
+}
+bool isLong(uint64_t key) { return (key & 0xFF) == longText; }
+
+// The bureau key of a QSO: its prefix (7 bytes and a length), its call
+// (8 bytes, then 7 bytes and a length), its moment, its place in the log.
+struct CallKey {
+  uint64_t prefix, callHead, callTail;
+  int64_t minute;
+  uint32_t index;
+};
+
+CallKey callKey(const HeldQsos& held, uint32_t i) {
+  const std::string_view prefix = prefixOf(held, i), call = heldCall(held, i);
+  return {withLength(packUpper(prefix, 0, 7), prefix.size(), 7), packUpper(call, 0, 8),
+          withLength(packUpper(call, 8, 7), call.size(), 15), held.qsos[i].minute, i};
+}
+
+bool callBefore(const HeldQsos& held, const CallKey& a, const CallKey& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (isLong(a.prefix))
+    if (const int c = compareUpper(prefixOf(held, a.index), prefixOf(held, b.index)); c != 0) return c < 0;
+  if (a.callHead != b.callHead) return a.callHead < b.callHead;
+  if (a.callTail != b.callTail) return a.callTail < b.callTail;
+  if (isLong(a.callTail))
+    if (const int c = compareUpper(heldCall(held, a.index), heldCall(held, b.index)); c != 0) return c < 0;
+  if (a.minute != b.minute) return a.minute < b.minute;
+  return a.index < b.index;
+}
+
+struct DateKey {
+  int64_t minute;
+  uint32_t index;
+};
+
+}  // namespace
+
+// The keys end in the log place, so an in-place sort is stable and needs
+// no buffer beside the keys.
 std::vector<uint32_t> cardOrder(const HeldQsos& held, SortOrder order) {
-  std::vector<uint32_t> idx(held.qsos.size());
-  std::iota(idx.begin(), idx.end(), uint32_t{0});
+  const auto n = static_cast<uint32_t>(held.qsos.size());
+  std::vector<uint32_t> idx(n);
   if (order == SortOrder::date) {
-    std::stable_sort(idx.begin(), idx.end(), [&held](uint32_t a, uint32_t b) {
-      return held.qsos[a].minute < held.qsos[b].minute;
+    std::vector<DateKey> keys(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = {held.qsos[i].minute, i};
+    std::sort(keys.begin(), keys.end(), [](const DateKey& a, const DateKey& b) {
+      return a.minute != b.minute ? a.minute < b.minute : a.index < b.index;
     });
+    for (uint32_t i = 0; i < n; ++i) idx[i] = keys[i].index;
   } else if (order == SortOrder::call) {
-    std::stable_sort(idx.begin(), idx.end(), [&held](uint32_t a, uint32_t b) {
-      if (const int c = compareUpper(prefixOf(held, a), prefixOf(held, b)); c != 0) return c < 0;
-      if (const int c = compareUpper(heldCall(held, a), heldCall(held, b)); c != 0) return c < 0;
-      return held.qsos[a].minute < held.qsos[b].minute;
-    });
+    std::vector<CallKey> keys(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = callKey(held, i);
+    std::sort(keys.begin(), keys.end(),
+              [&held](const CallKey& a, const CallKey& b) { return callBefore(held, a, b); });
+    for (uint32_t i = 0; i < n; ++i) idx[i] = keys[i].index;
+  } else {
+    std::iota(idx.begin(), idx.end(), uint32_t{0});
   }
   return idx;
 }

@@ -34,7 +34,7 @@ void twoDigits(std::string& out, int n) {
   out += static_cast<char>('0' + n % 10);
 }
 
-constexpr std::size_t blockSize = 64 * 1024;
+constexpr std::size_t blockSize = std::size_t{64} * 1024;
 
 void writeOut(SentLogWriter& w) {
   if (w.buf.empty()) return;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,45 @@ TEST(SelectionOrder, ByCallIsBureauOrderAndStable) {
              {"VP9XYZ", "07:00"},    // 9
              {"3DA0XY", "07:00"}});  // 10
   EXPECT_EQ(order(log, SortOrder::call), (std::vector<uint32_t>{10, 5, 3, 6, 4, 0, 1, 2, 8, 7, 9}));
+}
+
+std::string upperText(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+TEST(SelectionOrder, ByCallAgreesWithPlainTextComparison) {
+  // Calls of all lengths from a few characters, so that keys tie often:
+  // long prefixes, long calls with the same first 15 bytes, letter case,
+  // strokes. The order must be the one of comparing the texts themselves.
+  const std::string chars = "aAbB01/P";
+  uint64_t seed = 7;
+  const auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+  std::vector<std::string> calls;
+  for (int k = 0; k < 3000; ++k) {
+    std::string call = k % 3 == 0 ? "ABCDEFGHIJKLMNOP" : "";
+    const std::size_t len = next() % 20;
+    for (std::size_t c = 0; c < len; ++c) call += chars[next() % chars.size()];
+    calls.push_back(call);
+  }
+  HeldQsos held;
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    Qso q;
+    q.texts.wrk = calls[k];
+    ASSERT_TRUE(holdQso(held, q, static_cast<int64_t>(next() % 3)));
+  }
+  std::vector<uint32_t> expected(calls.size());
+  for (uint32_t k = 0; k < expected.size(); ++k) expected[k] = k;
+  std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+    const PrefixPlace pa = bureauPrefix(calls[a]), pb = bureauPrefix(calls[b]);
+    const std::string xa = upperText(calls[a].substr(pa.at, pa.len)), xb = upperText(calls[b].substr(pb.at, pb.len));
+    if (xa != xb) return xa < xb;
+    if (upperText(calls[a]) != upperText(calls[b])) return upperText(calls[a]) < upperText(calls[b]);
+    return held.qsos[a].minute < held.qsos[b].minute;
+  });
+  EXPECT_EQ(cardOrder(held, SortOrder::call), expected);
 }
 
 TEST(SelectionOrder, ByDateAndLogAreStable) {
