@@ -101,4 +101,16 @@ bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime) {
   return true;
 }
 
+QsoMinute utcMinute(std::time_t t) {
+  std::tm tm{};
+  QsoMinute m;
+  if (gmtime_r(&t, &tm) == nullptr) return m;
+  m.year = tm.tm_year + 1900;
+  m.month = tm.tm_mon + 1;
+  m.day = tm.tm_mday;
+  m.hour = tm.tm_hour;
+  m.minute = tm.tm_min;
+  return m;
+}
+
 }  // namespace morvak

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 namespace morvak {
@@ -28,5 +29,8 @@ bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
 // A date setting: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM". withTime tells which.
 // False for any other text and for a day or time that does not exist.
 bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime);
+// The moment of a system time in UTC, to the minute; no date (a zero year)
+// for a time the calendar functions cannot take.
+QsoMinute utcMinute(std::time_t t);
 
 }  // namespace morvak

@@ -54,5 +54,13 @@ TEST(Dates, KeysOrderLikeTime) {
   EXPECT_EQ(minuteKey(QsoMinute{}), 0);
 }
 
+TEST(Dates, UtcMinuteOfSystemTime) {
+  // 2026-12-31 23:59:30 UTC, and the minute after it in the next year.
+  const QsoMinute m = utcMinute(std::time_t{1798761570});
+  EXPECT_EQ(minuteKey(m), minuteKey(QsoMinute{2026, 12, 31, 23, 59}));
+  EXPECT_EQ(minuteKey(utcMinute(std::time_t{1798761600})), minuteKey(QsoMinute{2027, 1, 1, 0, 0}));
+  EXPECT_EQ(minuteKey(utcMinute(std::time_t{0})), minuteKey(QsoMinute{1970, 1, 1, 0, 0}));
+}
+
 }  // namespace
 }  // namespace morvak

@@ -1,0 +1,223 @@
+#include "card/selection_order.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace morvak {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool sameUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (upper(a[k]) != upper(b[k])) return false;
+  return true;
+}
+
+// -1, 0 or 1 as a is before, equal to or after b, bytes compared in upper case.
+int compareUpper(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto x = static_cast<unsigned char>(upper(a[k]));
+    const auto y = static_cast<unsigned char>(upper(b[k]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// A part of a call sign that tells nothing of the country.
+bool isMarker(std::string_view part) {
+  if (part.empty()) return true;
+  if (std::all_of(part.begin(), part.end(), isDigit)) return true;
+  for (const std::string_view m : {"P", "M", "MM", "AM", "QRP", "A"})
+    if (sameUpper(part, m)) return true;
+  return false;
+}
+
+// The prefix length of one part: to the end of the first digit run after
+// its first character, or the whole part.
+std::size_t partPrefix(std::string_view part) {
+  std::size_t k = 1;
+  while (k < part.size() && !isDigit(part[k])) ++k;
+  if (k == part.size()) return k;
+  while (k < part.size() && isDigit(part[k])) ++k;
+  return k;
+}
+
+uint16_t cut16(std::size_t n) {
+  return static_cast<uint16_t>(std::min<std::size_t>(n, std::numeric_limits<uint16_t>::max()));
+}
+
+std::array<std::string_view, heldTextCount> textsOf(const Qso& q) {
+  const CardTexts& t = q.texts;
+  const QsoExtras& e = q.extras;
+  return {t.day,        t.mon,         t.yr,   t.wrk,  t.time, t.frq,  t.mod,
+          t.rpt,        e.qslSent,     e.qslSentVia, e.band, e.freq, e.mode, e.submode};
+}
+
+// Index of the call sign among the held texts.
+constexpr std::size_t callText = 3;
+
+std::string_view prefixOf(const HeldQsos& held, std::size_t i) {
+  const HeldQso& h = held.qsos[i];
+  return heldCall(held, i).substr(h.prefixAt, h.prefixLen);
+}
+
+}  // namespace
+
+bool sortOrderOf(std::string_view text, SortOrder& order) {
+  if (sameUpper(text, "LOG")) order = SortOrder::log;
+  else if (sameUpper(text, "CALL")) order = SortOrder::call;
+  else if (sameUpper(text, "DATE")) order = SortOrder::date;
+  else return false;
+  return true;
+}
+
+PrefixPlace bureauPrefix(std::string_view call) {
+  PrefixPlace best{0, 0};
+  bool found = false;
+  std::size_t start = 0;
+  while (start <= call.size()) {
+    std::size_t end = call.find('/', start);
+    if (end == std::string_view::npos) end = call.size();
+    const std::string_view part = call.substr(start, end - start);
+    if (!isMarker(part) && (!found || part.size() < best.len)) {
+      best = {start, part.size()};
+      found = true;
+    }
+    start = end + 1;
+  }
+  if (!found) return {0, call.size()};
+  return {best.at, partPrefix(call.substr(best.at, best.len))};
+}
+
+bool holdQso(HeldQsos& held, const Qso& q, int64_t minute) {
+  if (held.qsos.size() >= std::numeric_limits<uint32_t>::max()) return false;
+  HeldQso h;
+  h.at = held.arena.size();
+  h.minute = minute;
+  h.exchange = q.extras.exchange;
+  const auto texts = textsOf(q);
+  for (std::size_t k = 0; k < heldTextCount; ++k) {
+    h.len[k] = cut16(texts[k].size());
+    held.arena.append(texts[k].substr(0, h.len[k]));
+  }
+  const PrefixPlace p = bureauPrefix(texts[callText].substr(0, h.len[callText]));
+  h.prefixAt = cut16(p.at);
+  h.prefixLen = cut16(p.len);
+  held.qsos.push_back(h);
+  return true;
+}
+
+Qso heldQso(const HeldQsos& held, std::size_t i) {
+  const HeldQso& h = held.qsos[i];
+  std::array<std::string_view, heldTextCount> v;
+  std::size_t at = h.at;
+  for (std::size_t k = 0; k < heldTextCount; ++k) {
+    v[k] = std::string_view(held.arena).substr(at, h.len[k]);
+    at += h.len[k];
+  }
+  Qso q;
+  q.texts = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+  q.extras.qslSent = v[8];
+  q.extras.qslSentVia = v[9];
+  q.extras.band = v[10];
+  q.extras.freq = v[11];
+  q.extras.mode = v[12];
+  q.extras.submode = v[13];
+  q.extras.exchange = h.exchange;
+  return q;
+}
+
+std::string_view heldCall(const HeldQsos& held, std::size_t i) {
+  const HeldQso& h = held.qsos[i];
+  std::size_t at = h.at;
+  for (std::size_t k = 0; k < callText; ++k) at += h.len[k];
+  return std::string_view(held.arena).substr(at, h.len[callText]);
+}
+
+namespace {
+
+// Sort keys that hold the leading bytes of a text, so that most comparisons
+// read no text: up to `room` upper-cased bytes from `from`, big-endian,
+// padded with zero bytes. Keys in the same order compare as the texts do.
+uint64_t packUpper(std::string_view s, std::size_t from, std::size_t room) {
+  uint64_t key = 0;
+  for (std::size_t k = 0; k < room; ++k) {
+    const std::size_t at = from + k;
+    key = (key << 8) | (at < s.size() ? static_cast<unsigned char>(upper(s[at])) : 0U);
+  }
+  return key;
+}
+
+// The last byte of a key: the text's length while the key holds the whole
+// text, else 255 (the texts then have to be compared when the keys tie).
+constexpr std::size_t longText = 255;
+uint64_t withLength(uint64_t key, std::size_t len, std::size_t held) {
+  return (key << 8) | (len <= held ? len : longText);
+}
+bool isLong(uint64_t key) { return (key & 0xFF) == longText; }
+
+// The bureau key of a QSO: its prefix (7 bytes and a length), its call
+// (8 bytes, then 7 bytes and a length), its moment, its place in the log.
+struct CallKey {
+  uint64_t prefix, callHead, callTail;
+  int64_t minute;
+  uint32_t index;
+};
+
+CallKey callKey(const HeldQsos& held, uint32_t i) {
+  const std::string_view prefix = prefixOf(held, i), call = heldCall(held, i);
+  return {withLength(packUpper(prefix, 0, 7), prefix.size(), 7), packUpper(call, 0, 8),
+          withLength(packUpper(call, 8, 7), call.size(), 15), held.qsos[i].minute, i};
+}
+
+bool callBefore(const HeldQsos& held, const CallKey& a, const CallKey& b) {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (isLong(a.prefix))
+    if (const int c = compareUpper(prefixOf(held, a.index), prefixOf(held, b.index)); c != 0) return c < 0;
+  if (a.callHead != b.callHead) return a.callHead < b.callHead;
+  if (a.callTail != b.callTail) return a.callTail < b.callTail;
+  if (isLong(a.callTail))
+    if (const int c = compareUpper(heldCall(held, a.index), heldCall(held, b.index)); c != 0) return c < 0;
+  if (a.minute != b.minute) return a.minute < b.minute;
+  return a.index < b.index;
+}
+
+struct DateKey {
+  int64_t minute;
+  uint32_t index;
+};
+
+}  // namespace
+
+// The keys end in the log place, so an in-place sort is stable and needs
+// no buffer beside the keys.
+std::vector<uint32_t> cardOrder(const HeldQsos& held, SortOrder order) {
+  const auto n = static_cast<uint32_t>(held.qsos.size());
+  std::vector<uint32_t> idx(n);
+  if (order == SortOrder::date) {
+    std::vector<DateKey> keys(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = {held.qsos[i].minute, i};
+    std::sort(keys.begin(), keys.end(), [](const DateKey& a, const DateKey& b) {
+      return a.minute != b.minute ? a.minute < b.minute : a.index < b.index;
+    });
+    for (uint32_t i = 0; i < n; ++i) idx[i] = keys[i].index;
+  } else if (order == SortOrder::call) {
+    std::vector<CallKey> keys(n);
+    for (uint32_t i = 0; i < n; ++i) keys[i] = callKey(held, i);
+    std::sort(keys.begin(), keys.end(),
+              [&held](const CallKey& a, const CallKey& b) { return callBefore(held, a, b); });
+    for (uint32_t i = 0; i < n; ++i) idx[i] = keys[i].index;
+  } else {
+    std::iota(idx.begin(), idx.end(), uint32_t{0});
+  }
+  return idx;
+}
+
+}  // namespace morvak
