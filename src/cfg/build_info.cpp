@@ -7,11 +7,15 @@ namespace morvak {
 std::string compile_date;
 std::string morvak_url;
 std::string morvak_mail;
+std::string morvak_version;
 
 // The web address is also the default of the mail line on the card, which
 // holds at most 60 characters.
 static constexpr const char* kUrl = "https://morvak.example.org/";
 static constexpr const char* kMail = "morvak@example.org";
+#ifndef MORVAK_VERSION
+#define MORVAK_VERSION "0"
+#endif
 
 // __DATE__ reads "Dec 22 2026"; the program shows it as "22-December-2026".
 static std::string buildDate() {
@@ -31,6 +35,7 @@ void fillBuildInfo() {
   compile_date = buildDate();
   morvak_url = kUrl;
   morvak_mail = kMail;
+  morvak_version = MORVAK_VERSION;
 }
 
 }  // namespace morvak

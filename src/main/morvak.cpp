@@ -8,6 +8,7 @@
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "main/switches.hpp"
+#include "main/usage.hpp"
 #include "log/log_scan.hpp"
 #include "cfg/build_info.hpp"
 #include "platform/shell.hpp"
@@ -45,6 +46,8 @@ static void generateCards() {
 
 static int run(int argc, char** argv) {
   fillBuildInfo();
+  // --help and --version answer and end the run: nothing is stored or run.
+  if (answerUsageWords(argc, argv)) return exitStatus;
   printBanner();
   if (getCfg(argc, argv)) generateCards();
   if (!writeCfgFile()) {
