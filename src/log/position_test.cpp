@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cfg/config.hpp"
+#include "platform/console.hpp"
 #include "log/adif.hpp"
 #include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
@@ -40,6 +41,10 @@ static void testAdifLog() {
   genLogFile = nullptr;
 }
 
+// What follows each ruler: nothing in a pipe, a file or on an 80-column
+// console, a line end in a terminal window of another width.
+static const char* rulerEnd = "";
+
 void qp_testlog() {
   fileEnd = false;
   std::printf("\nPrinting elements from log. Only lines with data as\n");
@@ -53,6 +58,10 @@ void qp_testlog() {
   genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
   if (genLogFile == nullptr) fileEnd = true;
   const std::size_t shortest = static_cast<std::size_t>(maxPos());
+  // A terminal window of another width than 80 columns does not wrap the
+  // rulers where the console did: each then ends its own line.
+  const int columns = terminalColumns();
+  rulerEnd = columns != 0 && columns != 80 ? "\n" : "";
   while (!fileEnd) {
     readLine(logLine, genLogFile);
     if (logLine.size() >= shortest) lprintCard(logLine);
@@ -71,8 +80,8 @@ void lprintCard(std::string_view line) {
   for (char d = '0'; d <= '7'; ++d) tens.append(10, d);
   std::string units;
   for (int k = 0; k < 8; ++k) units += "0123456789";
-  std::printf("%s", tens.c_str());
-  std::printf("%s", units.c_str());
+  std::printf("%s%s", tens.c_str(), rulerEnd);
+  std::printf("%s%s", units.c_str(), rulerEnd);
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
 
   printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt);

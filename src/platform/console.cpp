@@ -8,6 +8,7 @@
 #include "platform/console.hpp"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -127,6 +128,13 @@ char readAnswer() {
     } while (rest != EOF && rest != '\n');
   }
   return static_cast<char>(c);
+}
+
+int terminalColumns() {
+  if (isatty(STDOUT_FILENO) == 0) return 0;
+  winsize w{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0) return 0;
+  return w.ws_col;
 }
 
 }  // namespace morvak

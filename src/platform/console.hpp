@@ -8,5 +8,8 @@ namespace morvak {
 char readKey();
 // The next character of line-buffered standard input (EOF gives '\n').
 char readAnswer();
+// The width in columns of the terminal that standard output writes to; 0
+// when standard output is no terminal (a pipe, a file) or tells no width.
+int terminalColumns();
 
 }  // namespace morvak
