@@ -45,7 +45,10 @@ std::set<std::string> entries(const std::string& dir) {
 RunResult runWithTimeout(const std::string& dir, const std::vector<std::string>& words) {
   std::string script = "exec timeout 30 ";
   script += shellQuote(MORVAK_BIN);
-  for (const std::string& w : words) script += " " + shellQuote(w);
+  for (const std::string& w : words) {
+    script += ' ';
+    script += shellQuote(w);
+  }
   return runShell(dir, script);
 }
 
