@@ -55,7 +55,11 @@ std::string linkTarget(const std::string& link, const std::string& text) {
 bool readLinkText(const std::string& link, std::string& text) {
   std::string buf(4096, '\0');
   const ssize_t n = readlink(link.c_str(), buf.data(), buf.size());
-  if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return false;
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) >= buf.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   buf.resize(static_cast<std::size_t>(n));
   text = buf;
   return true;
@@ -80,7 +84,7 @@ PlainFile lookUpPlainFile(const std::string& name) {
       return refused(links == 0 ? "it is a link that belongs to another user"
                                 : "it leads to a link that belongs to another user");
     std::string text;
-    if (!readLinkText(path, text)) return refused(std::strerror(errno != 0 ? errno : ENAMETOOLONG));
+    if (!readLinkText(path, text)) return refused(std::strerror(errno));
     path = linkTarget(path, text);
   }
   return refused("it leads through too many links");
