@@ -2,13 +2,10 @@
 // back at its end. 48 lines, one value text each, meaning by position.
 #include "cfg/config_file.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "cfg/config.hpp"
@@ -17,6 +14,7 @@
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
+#include "util/whole_file.hpp"
 
 namespace morvak {
 
@@ -119,46 +117,6 @@ void reportUnreadable(const char* reason) {
   noteFailure();
 }
 
-// The name the configuration is written under: the file a symbolic link
-// points to, so that the link stays; otherwise the name itself.
-std::string targetName() {
-  struct stat st {};
-  if (lstat(defCfgFile.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(defCfgFile.c_str(), resolved) != nullptr) return resolved;
-  }
-  return defCfgFile;
-}
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Gives the new file the permission bits of the file it replaces, or 0644
-// under the umask when there is none. The owner is kept too where the
-// process may set it (a run by the superuser in someone's directory).
-bool takeOverRights(int fd, const std::string& target) {
-  struct stat st {};
-  if (stat(target.c_str(), &st) == 0) {
-    if (st.st_uid != geteuid() || st.st_gid != getegid()) {
-      const int kept = fchown(fd, st.st_uid, st.st_gid);
-      static_cast<void>(kept);  // not allowed for an ordinary user: the file becomes theirs
-    }
-    return fchmod(fd, st.st_mode & 07777) == 0;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  return fchmod(fd, 0644 & ~mask) == 0;
-}
-
 // The 48 lines of the configuration in memory, in file order.
 std::string cfgText() {
   std::string text;
@@ -176,26 +134,14 @@ std::string cfgText() {
   return text;
 }
 
-// Writes the text to a new file beside the target and renames it over the
-// target, so that the target is replaced whole or not at all.
-bool replaceFile(const std::string& target, const std::string& text) {
-  std::string tmp = directoryOf(target) + "/" + baseOf(target) + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = takeOverRights(fd, target);
-  std::FILE* f = fdopen(fd, "w");
-  if (f == nullptr) {
-    close(fd);
-    unlink(tmp.c_str());
-    return false;
-  }
-  ok = ok && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = ok && std::fflush(f) == 0;
-  ok = ok && fsync(fileno(f)) == 0;
-  ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+// Replaces the file whole or not at all. A name that leads to something
+// other than a regular file, or through a link of another user, is refused.
+bool replaceFile(const std::string& name, const std::string& text) {
+  std::string reason;
+  const WholeFile result = replaceWholeFile(name, text, reason);
+  if (result == WholeFile::refused)
+    std::printf("\nThe configuration file %s is not written: %s\n", name.c_str(), reason.c_str());
+  return result == WholeFile::written;
 }
 
 }  // namespace
@@ -204,21 +150,20 @@ bool confFile() {
   fileEnd = false;
   cfgUnreadable = false;
   cfgLoaded = false;
-  struct stat st {};
-  if (stat(defCfgFile.c_str(), &st) != 0 && errno == ENOENT) {
+  // Only a regular file is read, and a link only when it is the user's own:
+  // a pipe would keep the run waiting, and a link of someone else's could
+  // show a private file's lines.
+  std::string reason;
+  cfgFile = openPlainFile(defCfgFile, reason);
+  if (cfgFile == nullptr && reason.empty()) {
     std::printf("\nNo configuration file detected, creating: %s ", defCfgFile.c_str());
     std::printf("\nHint: Use command morvak -? to see how to set your own");
     std::printf("\n      configuration. Check it with command morvak -shcfg");
     std::printf("\n");
     return true;
   }
-  if (is_directory(defCfgFile)) {
-    reportUnreadable("it is a directory");
-    return false;
-  }
-  cfgFile = std::fopen(defCfgFile.c_str(), "r");
   if (cfgFile == nullptr) {
-    reportUnreadable(std::strerror(errno));
+    reportUnreadable(reason.c_str());
     return false;
   }
   cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
@@ -263,7 +208,7 @@ bool writeCfgFile() {
   // Nothing was loaded from an unreadable file: keep it as it is.
   if (cfgUnreadable) return true;
   if (cfg.myMail.b && cfg.myBBS.b) selectCfg(cfg.myMail, "0");
-  return replaceFile(targetName(), cfgText());
+  return replaceFile(defCfgFile, cfgText());
 }
 
 bool storedCommandAllowed() {

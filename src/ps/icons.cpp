@@ -19,6 +19,7 @@
 #include "util/groups.hpp"
 #include "platform/shell.hpp"
 #include "ps/ps_file.hpp"
+#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 
@@ -138,8 +139,17 @@ static bool findIconEntry(std::string& name, int16_t& x, int16_t& y, float& scal
   name.clear();
   x = y = 0;
   scale = 0.0f;
-  std::FILE* f = std::fopen(iconFile.c_str(), "r");
-  if (f == nullptr) return true;
+  // Only a regular file (or the user's own link to one): a pipe or a device
+  // would keep the run waiting.
+  std::string why;
+  std::FILE* f = openPlainFile(iconFile, why);
+  if (f == nullptr) {
+    if (report && !why.empty()) {
+      std::printf("\nCannot read icon file %s: %s\n", iconFile.c_str(), why.c_str());
+      noteFailure();
+    }
+    return true;
+  }
   // The line reader's end flag is shared with the log scan and the
   // configuration file: keep whatever they left in it.
   const bool otherFileEnd = fileEnd;

@@ -1,15 +1,18 @@
 #include "util/files.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 namespace morvak {
 
 bool file_exist(const std::string& fn) {
-  std::FILE* f = std::fopen(fn.c_str(), "r");
-  if (f == nullptr) return false;
-  std::fclose(f);
+  const int fd = open(fn.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
   return true;
 }
 
@@ -23,6 +26,102 @@ bool same_file(const std::string& a, const std::string& b) {
 bool is_directory(const std::string& fn) {
   struct stat st {};
   return stat(fn.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// More links than this in a row are taken as a loop, as the system does.
+constexpr int maxLinks = 40;
+
+// The kind of a file that is neither regular nor a link, as a noun.
+const char* kindNoun(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+PlainFile refused(std::string reason) { return {PlainKind::refused, "", std::move(reason)}; }
+
+// The name a link's text stands for: relative to the folder of the link.
+std::string linkTarget(const std::string& link, const std::string& text) {
+  if (!text.empty() && text.front() == '/') return text;
+  const auto slash = link.rfind('/');
+  if (slash == std::string::npos) return text;
+  return link.substr(0, slash + 1) + text;
+}
+
+bool readLinkText(const std::string& link, std::string& text) {
+  std::string buf(4096, '\0');
+  const ssize_t n = readlink(link.c_str(), buf.data(), buf.size());
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) >= buf.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  buf.resize(static_cast<std::size_t>(n));
+  text = buf;
+  return true;
+}
+
+}  // namespace
+
+PlainFile lookUpPlainFile(const std::string& name) {
+  std::string path = name;
+  for (int links = 0; links <= maxLinks; ++links) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return {PlainKind::missing, path, ""};
+      return refused(std::strerror(errno));
+    }
+    if (S_ISREG(st.st_mode)) return {PlainKind::regular, path, ""};
+    if (!S_ISLNK(st.st_mode)) {
+      const char* noun = kindNoun(st.st_mode);
+      return refused(std::string(links == 0 ? "it is " : "it is a link to ") + noun);
+    }
+    if (st.st_uid != geteuid())
+      return refused(links == 0 ? "it is a link that belongs to another user"
+                                : "it leads to a link that belongs to another user");
+    std::string text;
+    if (!readLinkText(path, text)) return refused(std::strerror(errno));
+    path = linkTarget(path, text);
+  }
+  return refused("it leads through too many links");
+}
+
+std::FILE* openPlainFile(const std::string& name, std::string& reason) {
+  reason.clear();
+  const PlainFile pf = lookUpPlainFile(name);
+  if (pf.kind == PlainKind::missing) return nullptr;
+  if (pf.kind == PlainKind::refused) {
+    reason = pf.reason;
+    return nullptr;
+  }
+  // Whatever was put in its place since the look-up: a link is not
+  // followed, a pipe or a device does not keep the open waiting, and
+  // anything but a regular file is closed again unread.
+  const int fd = open(pf.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = std::string("it is ") + kindNoun(st.st_mode);
+  }
+  if (!reason.empty()) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "r");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    close(fd);
+  }
+  return f;
 }
 
 }  // namespace morvak

@@ -1,6 +1,7 @@
 #include "util/files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/run_morvak.hpp"
@@ -28,6 +29,15 @@ TEST(Files, SameFileComparesTheFilesNotTheNames) {
   EXPECT_FALSE(same_file(dir.file("log"), dir.file("missing")));
   EXPECT_TRUE(is_directory(dir.path));
   EXPECT_FALSE(is_directory(dir.file("log")));
+}
+
+// A named pipe without a writer is there, and asking does not wait for one.
+TEST(Files, ExistenceTestDoesNotWaitOnAPipe) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  alarm(20);  // a wait would end the test program here
+  EXPECT_TRUE(file_exist(dir.file("pipe")));
+  alarm(0);
 }
 
 }  // namespace
