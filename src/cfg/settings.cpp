@@ -216,7 +216,7 @@ bool setLetters(const Setting& s, std::string& value) {
   upperCase(value);
   if (value != "0") {
     const std::string_view allowed = s.choices;
-    bool ok = !value.empty();
+    bool ok = !value.empty() && value.size() <= static_cast<std::size_t>(s.max);
     for (const char c : value) ok = ok && allowed.find(c) != std::string_view::npos;
     if (!ok) {
       setErr(s.refusal);
