@@ -30,7 +30,7 @@ enum class SetBy : uint8_t {
 
 // Where morvak.cfg keeps a setting: one of its 48 lines, or a line of its
 // own after them, written as the switch that sets it.
-constexpr int8_t afterLines = -1;
+constexpr int afterLines = -1;
 
 struct Setting {
   const char* member = nullptr;             // the member's name in cfgType or tlogtbl
@@ -41,7 +41,7 @@ struct Setting {
   int16_t max = 0;
   const char* def = nullptr;                // its default text; for myMail the web address
   bool onOff = false;                       // its flag is on unless the text is "0"
-  int8_t line = afterLines;                 // its line of morvak.cfg, from 0
+  int line = afterLines;                    // its line of morvak.cfg, from 0
   const char* name = nullptr;               // its switch, as the table of names spells it
   bool fromCommandLine = true;              // false: stored only, the command line refuses it
   SetBy setBy = SetBy::none;
