@@ -20,12 +20,16 @@ struct cfgElType {
   char type = 0;    // 'c', 'i', 'f' or 'b'
 };
 
-// The 39 elements, in record order.
+// The elements, in record order: the 39 of the 48-line file, then the
+// settings stored after its 48 lines. Their rules, defaults and switches are
+// rows of the settings table (cfg/settings.hpp).
 struct cfgType {
   cfgElType logFileName, mySig, myName, myQTH, myRig, pQTH, banner, myMail, myBBS, logo, lshade,
       cardsPerSheet, x_offset, myAddress, logProg, century, corners, frame, dest, last_yr,
       last_mon, last_day, last_time, dupl, bandFrq, greeting, expert, y_offset, title, xchar,
       edge, country, modlbl, fixmod, ptitle, fixrpt, margin, icons, oscall;
+  cfgElType newOnly, fromDate, toDate, qslSent, sentVia, sortOrder, sentLog, rows, paper,
+      lastCall;
 };
 
 extern cfgType cfg;

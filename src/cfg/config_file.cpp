@@ -1,5 +1,7 @@
 // The configuration file morvak.cfg: read at the start of a run, written
-// back at its end. 48 lines, one value text each, meaning by position.
+// back at its end. 48 lines, one value text each, meaning by position; then
+// one line for each later setting that is not at its default, written as
+// the switch that sets it.
 #include "cfg/config_file.hpp"
 
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include "cfg/config.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/positions.hpp"
+#include "cfg/settings.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
@@ -26,67 +29,8 @@ namespace {
 
 constexpr int cfgLines = 48;
 
-// What one line of the file holds: an element (read with selectCfg when
-// `onOff`, else with loadCfg) or one of the nine positions.
-struct CfgLine {
-  cfgElType cfgType::*element;
-  bool onOff;
-  tlpos tlogtbl::*position;
-};
-
-constexpr tlpos tlogtbl::*noPos = nullptr;
-constexpr cfgElType cfgType::*noEl = nullptr;
-
-constexpr CfgLine cfgLayout[cfgLines] = {
-    {&cfgType::logFileName, false, noPos},  // 0
-    {&cfgType::mySig, false, noPos},
-    {&cfgType::myName, false, noPos},
-    {&cfgType::myQTH, false, noPos},
-    {&cfgType::myRig, true, noPos},
-    {&cfgType::pQTH, true, noPos},  // 5
-    {&cfgType::banner, true, noPos},
-    {&cfgType::myMail, true, noPos},
-    {&cfgType::myBBS, true, noPos},
-    {&cfgType::logo, true, noPos},
-    {&cfgType::lshade, true, noPos},  // 10
-    {&cfgType::cardsPerSheet, false, noPos},
-    {&cfgType::x_offset, false, noPos},
-    {&cfgType::logProg, false, noPos},
-    {&cfgType::myAddress, false, noPos},
-    {&cfgType::century, false, noPos},  // 15
-    {&cfgType::corners, false, noPos},
-    {&cfgType::frame, false, noPos},
-    {&cfgType::dest, false, noPos},
-    {&cfgType::last_yr, false, noPos},
-    {&cfgType::last_mon, false, noPos},  // 20
-    {&cfgType::last_day, false, noPos},
-    {&cfgType::last_time, false, noPos},
-    {&cfgType::dupl, false, noPos},
-    {&cfgType::bandFrq, false, noPos},
-    {&cfgType::greeting, false, noPos},  // 25
-    {&cfgType::expert, false, noPos},
-    {&cfgType::y_offset, false, noPos},
-    {&cfgType::title, false, noPos},
-    {&cfgType::xchar, false, noPos},
-    {&cfgType::edge, false, noPos},  // 30
-    {&cfgType::country, false, noPos},
-    {&cfgType::modlbl, false, noPos},
-    {noEl, false, &tlogtbl::wrk},
-    {noEl, false, &tlogtbl::yr},
-    {noEl, false, &tlogtbl::mon},  // 35
-    {noEl, false, &tlogtbl::day},
-    {noEl, false, &tlogtbl::hr},
-    {noEl, false, &tlogtbl::min},
-    {noEl, false, &tlogtbl::frq},
-    {noEl, false, &tlogtbl::mod},  // 40
-    {noEl, false, &tlogtbl::rpt},
-    {&cfgType::fixmod, true, noPos},
-    {&cfgType::ptitle, false, noPos},
-    {&cfgType::fixrpt, true, noPos},
-    {&cfgType::margin, false, noPos},  // 45
-    {&cfgType::icons, false, noPos},
-    {&cfgType::oscall, true, noPos},
-};
+// The reason given for a line too long for the file.
+constexpr const char* overlongLine = "\nLine longer than 159 characters";
 
 // The positions in the order of write_a_qslPos' numbers 1 to 9.
 constexpr tlpos tlogtbl::*positionOrder[] = {&tlogtbl::wrk, &tlogtbl::yr,  &tlogtbl::mon,
@@ -103,11 +47,31 @@ bool cfgUnreadable = false;
 bool cfgLoaded = false;
 struct stat loadedStat {};
 
-// Gives one line of the file to its element or position.
+// Gives one of the 48 lines to its element or position: an on/off element
+// through selectCfg, any other through loadCfg.
 bool handleLine(int n, std::string& line) {
-  const CfgLine& l = cfgLayout[n];
+  const Setting& l = fileLine(n);
   if (l.position != nullptr) return getQPosElement(line, c_qp.*l.position);
   return l.onOff ? selectCfg(cfg.*l.element, line) : loadCfg(cfg.*l.element, line);
+}
+
+// A line after the 48: a later setting written as its switch ("-SORT=CALL")
+// goes through the switch's own setter; any other line means nothing and is
+// passed over. False only for a refused setting line.
+bool handleLaterLine(const std::string& line, bool overlong) {
+  if (line.find('=') == std::string::npos) return true;
+  std::string name;
+  std::string value;
+  hdtostr(name, line, '=');
+  tailtostr(value, line, '=');
+  const Setting* s = laterSetting(name);
+  if (s == nullptr) return true;
+  if (overlong) {
+    setErr(overlongLine);
+    return false;
+  }
+  if (s->blanks) replus(value);
+  return applySetting(*s, value);
 }
 
 void reportUnreadable(const char* reason) {
@@ -117,20 +81,23 @@ void reportUnreadable(const char* reason) {
   noteFailure();
 }
 
-// The 48 lines of the configuration in memory, in file order.
+// The 48 lines of the configuration in memory, in file order, then a line
+// for each later setting that is not at its default.
 std::string cfgText() {
   std::string text;
   std::string pos;
-  int posNo = 1;
-  for (const CfgLine& l : cfgLayout) {
+  for (int n = 0; n < cfgLines; ++n) {
+    const Setting& l = fileLine(n);
     if (l.position != nullptr) {
-      write_a_qslPos(pos, static_cast<int16_t>(posNo++));
+      write_qslPos(pos, c_qp.*l.position);
       text += pos;
     } else {
       text += (cfg.*l.element).s;
     }
     text += '\n';
   }
+  for (const Setting* s : laterSettings())
+    if (!atDefault(*s)) text += settingLine(*s) + '\n';
   return text;
 }
 
@@ -173,25 +140,35 @@ bool confFile() {
   return verdict && !cfgUnreadable;
 }
 
+// Reads the lines in order: the 48 by their place, the later ones by their
+// switch name. A refused line is reported and keeps the value its element
+// had; a line longer than 159 characters is one refused line, so the lines
+// after it keep their places. Only a refused line 47 of a file that goes on
+// after it makes the read fail.
 bool readCfgFile() {
   if (cfgFile == nullptr) return false;
   errType.clear();
-  int lineNo = 0;
+  long lineNo = 0;
   bool verdict = true;
   bool lastRefused = false;
   std::rewind(cfgFile);
+  errno = 0;
   std::string line;
   while (!fileEnd) {
-    readLine(line, cfgFile);
+    const bool overlong = readWholeLine(line, cfgFile);
     if (fileEnd) break;
-    if (lineNo == cfgLines) {
-      fileEnd = true;
-      if (lastRefused) verdict = false;
-      break;
+    if (lineNo == cfgLines && lastRefused) verdict = false;
+    bool ok = true;
+    if (lineNo >= cfgLines) {
+      ok = handleLaterLine(line, overlong);
+    } else if (overlong) {
+      setErr(overlongLine);
+      ok = false;
+    } else {
+      ok = handleLine(static_cast<int>(lineNo), line);
     }
-    const bool ok = handleLine(lineNo, line);
     if (!ok) {
-      std::printf("\nIllegal config file parameter %s, No: %d\n", line.c_str(), lineNo);
+      std::printf("\nIllegal config file parameter %s, No: %ld\n", line.c_str(), lineNo);
       std::printf(" --> %s\n", errType.c_str());
       errType.clear();
     }

@@ -1,4 +1,5 @@
-// The configuration file morvak.cfg: 48 lines, one value text each.
+// The configuration file morvak.cfg: 48 lines, one value text each, then
+// the later settings that are not at their default, one a line.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,11 @@
-// The -shcfg listing: the configuration elements as label and value, then
-// the table of the QSO field positions, paged after every 21 lines.
+// The -shcfg listing: the configuration elements as label and value, the
+// table of the QSO field positions, then the later settings, paged after
+// every 21 lines.
 #include "cfg/config_show.hpp"
 
 #include <cstdio>
 
+#include "cfg/settings.hpp"
 #include "platform/console.hpp"
 
 namespace morvak {
@@ -15,49 +17,6 @@ constexpr std::size_t labelWidth = 21;
 
 // Lines shown before each page prompt.
 constexpr int pageLines = 21;
-
-struct ShownElement {
-  const char* label;
-  cfgElType cfgType::*element;
-};
-
-// The elements shown, in the order of the listing.
-constexpr ShownElement shownElements[] = {
-    {"Log file", &cfgType::logFileName},
-    {"My signature", &cfgType::mySig},
-    {"My name", &cfgType::myName},
-    {"My QTH locator", &cfgType::myQTH},
-    {"My rig", &cfgType::myRig},
-    {"Portable QTH", &cfgType::pQTH},
-    {"Banner", &cfgType::banner},
-    {"Internet address", &cfgType::myMail},
-    {"AX.25 packet address", &cfgType::myBBS},
-    {"Logo", &cfgType::logo},
-    {"Logo shade", &cfgType::lshade},
-    {"Cards per sheet", &cfgType::cardsPerSheet},
-    {"X offset", &cfgType::x_offset},
-    {"My postal address", &cfgType::myAddress},
-    {"Log program used", &cfgType::logProg},
-    {"Century", &cfgType::century},
-    {"Corners", &cfgType::corners},
-    {"Frame", &cfgType::frame},
-    {"Destination", &cfgType::dest},
-    {"Frequency box in", &cfgType::bandFrq},
-    {"Greeting", &cfgType::greeting},
-    {"Expert status", &cfgType::expert},
-    {"Y offset", &cfgType::y_offset},
-    {"Title", &cfgType::title},
-    {"Extended characters", &cfgType::xchar},
-    {"Card edges", &cfgType::edge},
-    {"Country", &cfgType::country},
-    {"Mode label", &cfgType::modlbl},
-    {"Fixed mode", &cfgType::fixmod},
-    {"Opr's titles", &cfgType::ptitle},
-    {"Fixed rpt", &cfgType::fixrpt},
-    {"Left margin", &cfgType::margin},
-    {"Icons", &cfgType::icons},
-    {"Operating Sys. Call", &cfgType::oscall},
-};
 
 struct PositionRow {
   const char* label;  // 16 characters
@@ -142,13 +101,20 @@ void cfg_show() {
   Pager pg;
   std::string line;
   std::printf("\n");
-  for (const ShownElement& e : shownElements) {
+  for (const Setting& e : settings()) {
+    if (e.label == nullptr || e.line == afterLines) continue;
     cfg_present(e.label, cfg.*e.element, line);
     showLine(pg, line);
   }
   showLine(pg, " ");
   for (int n = 1; n <= 12; ++n) {
     shQPos(line, n);
+    showLine(pg, line);
+  }
+  showLine(pg, " ");
+  for (const Setting* e : laterSettings()) {
+    if (e->label == nullptr) continue;
+    cfg_present(e->label, cfg.*e->element, line);
     showLine(pg, line);
   }
   showLine(pg, "  ");

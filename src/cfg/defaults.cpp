@@ -6,65 +6,12 @@
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
+#include "cfg/settings.hpp"
 #include "platform/console.hpp"
 
 namespace morvak {
 
 namespace {
-
-enum class ElClass { plain, onoff, boolean };
-
-struct DefaultEntry {
-  cfgElType cfgType::*element;
-  char type;
-  int16_t min;
-  int16_t max;
-  const char* text;  // nullptr: the program's web address
-  ElClass cls;
-};
-
-// The rule and default of every element, in record order.
-constexpr DefaultEntry defaultTable[] = {
-    {&cfgType::logFileName, 'c', 0, 80, "K1EA.LOG", ElClass::plain},
-    {&cfgType::mySig, 'c', 2, 15, "VALDRO", ElClass::plain},
-    {&cfgType::myName, 'c', 0, 80, "Tor Eksempel", ElClass::plain},
-    {&cfgType::myQTH, 'c', 0, 80, "LOC-AA00AA,Zone:ITU-00,CQ-00", ElClass::plain},
-    {&cfgType::myRig, 'c', 0, 80, "Homebrew TX, RX", ElClass::onoff},
-    {&cfgType::pQTH, 'c', 0, 80, "Portable from the garden", ElClass::onoff},
-    {&cfgType::banner, 'c', 0, 25, "SAMPLE", ElClass::onoff},
-    {&cfgType::myMail, 'c', 0, 60, nullptr, ElClass::onoff},
-    {&cfgType::myBBS, 'c', 0, 80, "0", ElClass::onoff},
-    {&cfgType::logo, 'c', 0, 7, "NRRL", ElClass::onoff},
-    {&cfgType::lshade, 'f', 0, 3, "0.86", ElClass::onoff},
-    {&cfgType::cardsPerSheet, 'i', 1, 4, "2", ElClass::plain},
-    {&cfgType::x_offset, 'i', -999, 999, "0", ElClass::plain},
-    {&cfgType::myAddress, 'c', 0, 80, "Eksempelveien 1, 1234 Byen, Norway", ElClass::plain},
-    {&cfgType::logProg, 'c', 0, 8, "K1EA", ElClass::plain},
-    {&cfgType::century, 'i', 19, 99, "19", ElClass::plain},
-    {&cfgType::corners, 'b', 0, 0, "1", ElClass::boolean},
-    {&cfgType::frame, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::dest, 'c', 0, 80, "LOG.PS", ElClass::plain},
-    {&cfgType::last_yr, 'c', 0, 5, "0", ElClass::plain},
-    {&cfgType::last_mon, 'c', 0, 12, "0", ElClass::plain},
-    {&cfgType::last_day, 'i', 0, 31, "0", ElClass::plain},
-    {&cfgType::last_time, 'c', 0, 10, "0", ElClass::plain},
-    {&cfgType::dupl, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::bandFrq, 'c', 0, 10, "MHz", ElClass::plain},
-    {&cfgType::greeting, 'c', 0, 40, "PSE QSL, 73", ElClass::plain},
-    {&cfgType::expert, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::y_offset, 'i', -999, 999, "0", ElClass::plain},
-    {&cfgType::title, 'c', 0, 60, "I have the pleasure of confirming our QSO:", ElClass::plain},
-    {&cfgType::xchar, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::edge, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::country, 'c', 0, 80, "NORWAY", ElClass::plain},
-    {&cfgType::modlbl, 'c', 0, 10, "MODE", ElClass::plain},
-    {&cfgType::fixmod, 'c', 0, 10, "0", ElClass::onoff},
-    {&cfgType::ptitle, 'b', 0, 0, "1", ElClass::boolean},
-    {&cfgType::fixrpt, 'c', 0, 10, "0", ElClass::onoff},
-    {&cfgType::margin, 'i', -400, 400, "18", ElClass::plain},
-    {&cfgType::icons, 'b', 0, 0, "0", ElClass::boolean},
-    {&cfgType::oscall, 'c', 0, 80, "0", ElClass::onoff},
-};
 
 struct Preset {
   const char* pos[9];  // wrk, yr, mon, day, hr, min, frq, mod, rpt
@@ -101,13 +48,17 @@ void k1ea_setDefs() {
   loadCfg(cfg.bandFrq, "BAND");
 }
 
+// The LOG-EQF positions, then the rule and default of every element in
+// record order: on/off elements through chooseCfg, so that their flag
+// follows the default text, all others through initCfg.
 void cfg_setDef() {
   el_setDefs();
-  for (const DefaultEntry& d : defaultTable) {
+  for (const Setting& d : settings()) {
+    if (d.element == nullptr) continue;
     cfgElType& el = cfg.*d.element;
-    const std::string text = d.text != nullptr ? std::string(d.text) : morvak_url;
-    const bool ok = d.cls == ElClass::onoff ? chooseCfg(el, text, d.min, d.max, d.type)
-                                            : initCfg(el, text, d.min, d.max, d.type);
+    const std::string text = d.def != nullptr ? std::string(d.def) : morvak_url;
+    const bool ok = d.onOff ? chooseCfg(el, text, d.min, d.max, d.type)
+                            : initCfg(el, text, d.min, d.max, d.type);
     if (!ok) {
       std::printf("\n\nCONFIGURATION PARAMETER ERROR -");
       std::printf(" SEE LAST DEFINED BY -SHCFG\n");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cfg/build_info.hpp"
+#include "cfg/settings.hpp"
 #include "man/pager.hpp"
 #include "man/switch_reference.hpp"
 
@@ -129,6 +130,24 @@ void showDistribution() {
 
 }  // namespace
 
+// The section on the settings that are stored after the 48 lines of
+// morvak.cfg, one reference row for each, laid out as the switch reference.
+void man_moreSettings() {
+  lo(" ");
+  lo("MORE SETTINGS");
+  lo("-------------");
+  lo("These settings are stored after the 48 lines of morvak.cfg, each as the");
+  lo("switch that sets it, and only while it is not at its default.");
+  lo(" ");
+  for (const Setting* s : laterSettings()) {
+    if (!s->fromCommandLine || s->help == nullptr) continue;
+    std::string sw = s->name;
+    for (char& c : sw)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    wh(sw, s->par, s->help);
+  }
+}
+
 void man_show() {
   lo(titleLine);
   // The note on the manual file only when the file is really there.
@@ -145,6 +164,7 @@ void man_show() {
   ao(" ");
   lo(compiledLine);
   lo(compile_date);
+  man_moreSettings();
 }
 
 // An existing man.doc (whatever it holds, whatever kind of file it is) is

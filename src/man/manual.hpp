@@ -6,5 +6,7 @@ namespace morvak {
 void man_out();
 bool man_checkFile();
 void man_show();
+// The section after the last line: the later settings and their switches.
+void man_moreSettings();
 
 }  // namespace morvak

@@ -38,8 +38,9 @@ TEST(StoredTextLength, NumbersOf159CharactersAreRefused) {
   }
 }
 
-// A configuration line of 159 zeros for the shade: refused, so the lines
-// after it stay in their places when the file is written and read again.
+// A configuration line of 159 zeros and a "1" for the shade: one line too
+// long, refused whole, so the lines after it stay in their places when the
+// file is read, written and read again.
 TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   test::TempDir dir;
   fillBuildInfo();
@@ -47,12 +48,12 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   defCfgFile = dir.file("morvak.cfg");
   std::string text;
   for (int n = 0; n < 10; ++n) text += "\n";
-  text += std::string(159, '0') + "1\n";  // line 10, read as 159 zeros and then "1"
+  text += std::string(159, '0') + "1\n";  // line 10, 160 characters
   test::writeFile(defCfgFile, text);
   fileEnd = false;
   ASSERT_TRUE(confFile());
   EXPECT_EQ(cfg.lshade.s, "0.86");
-  EXPECT_EQ(cfg.cardsPerSheet.s, "1");
+  EXPECT_EQ(cfg.cardsPerSheet.s, "2");
   ASSERT_TRUE(writeCfgFile());
   const std::string written = test::readFile(defCfgFile);
 
@@ -60,7 +61,7 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   fileEnd = false;
   ASSERT_TRUE(confFile());
   EXPECT_EQ(cfg.lshade.s, "0.86");
-  EXPECT_EQ(cfg.cardsPerSheet.s, "1");
+  EXPECT_EQ(cfg.cardsPerSheet.s, "2");
   EXPECT_EQ(cfg.x_offset.s, "0");
   ASSERT_TRUE(writeCfgFile());
   EXPECT_EQ(test::readFile(defCfgFile), written);

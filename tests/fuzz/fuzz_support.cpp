@@ -10,6 +10,7 @@
 
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
+#include "cfg/settings.hpp"
 #include "util/line_reader.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
@@ -241,46 +242,23 @@ long checkCardDocument(std::string_view document, int cardsPerSheet) {
 
 namespace {
 
-struct ElementName {
-  cfgElType cfgType::*element;
-  const char* name;
-  bool onOff;
-};
+// The elements and positions of the settings table.
+std::vector<const Setting*> tableRows(bool positions) {
+  std::vector<const Setting*> rows;
+  for (const Setting& s : settings())
+    if ((s.position != nullptr) == positions) rows.push_back(&s);
+  return rows;
+}
 
-constexpr ElementName elementNames[] = {
-    {&cfgType::logFileName, "logFileName", false}, {&cfgType::mySig, "mySig", false},
-    {&cfgType::myName, "myName", false},           {&cfgType::myQTH, "myQTH", false},
-    {&cfgType::myRig, "myRig", true},              {&cfgType::pQTH, "pQTH", true},
-    {&cfgType::banner, "banner", true},            {&cfgType::myMail, "myMail", true},
-    {&cfgType::myBBS, "myBBS", true},              {&cfgType::logo, "logo", true},
-    {&cfgType::lshade, "lshade", true},            {&cfgType::cardsPerSheet, "cardsPerSheet", false},
-    {&cfgType::x_offset, "x_offset", false},       {&cfgType::myAddress, "myAddress", false},
-    {&cfgType::logProg, "logProg", false},         {&cfgType::century, "century", false},
-    {&cfgType::corners, "corners", false},         {&cfgType::frame, "frame", false},
-    {&cfgType::dest, "dest", false},               {&cfgType::last_yr, "last_yr", false},
-    {&cfgType::last_mon, "last_mon", false},       {&cfgType::last_day, "last_day", false},
-    {&cfgType::last_time, "last_time", false},     {&cfgType::dupl, "dupl", false},
-    {&cfgType::bandFrq, "bandFrq", false},         {&cfgType::greeting, "greeting", false},
-    {&cfgType::expert, "expert", false},           {&cfgType::y_offset, "y_offset", false},
-    {&cfgType::title, "title", false},             {&cfgType::xchar, "xchar", false},
-    {&cfgType::edge, "edge", false},               {&cfgType::country, "country", false},
-    {&cfgType::modlbl, "modlbl", false},           {&cfgType::fixmod, "fixmod", true},
-    {&cfgType::ptitle, "ptitle", false},           {&cfgType::fixrpt, "fixrpt", true},
-    {&cfgType::margin, "margin", false},           {&cfgType::icons, "icons", false},
-    {&cfgType::oscall, "oscall", true},
-};
-static_assert(std::size(elementNames) == 39);
+const std::vector<const Setting*>& elementNames() {
+  static const std::vector<const Setting*> rows = tableRows(false);
+  return rows;
+}
 
-struct PositionName {
-  tlpos tlogtbl::*position;
-  const char* name;
-};
-
-constexpr PositionName positionNames[] = {
-    {&tlogtbl::wrk, "wrk"}, {&tlogtbl::yr, "yr"},   {&tlogtbl::mon, "mon"},
-    {&tlogtbl::day, "day"}, {&tlogtbl::hr, "hr"},   {&tlogtbl::min, "min"},
-    {&tlogtbl::frq, "frq"}, {&tlogtbl::mod, "mod"}, {&tlogtbl::rpt, "rpt"},
-};
+const std::vector<const Setting*>& positionNames() {
+  static const std::vector<const Setting*> rows = tableRows(true);
+  return rows;
+}
 
 // The rules of the elements as the defaults set them.
 const std::vector<cfgElType>& defaultRules() {
@@ -289,7 +267,7 @@ const std::vector<cfgElType>& defaultRules() {
     const tlogtbl savedPos = c_qp;
     cfg_setDef();
     std::vector<cfgElType> r;
-    for (const ElementName& e : elementNames) r.push_back(cfg.*e.element);
+    for (const Setting* e : elementNames()) r.push_back(cfg.*e->element);
     cfg = saved;
     c_qp = savedPos;
     return r;
@@ -297,8 +275,8 @@ const std::vector<cfgElType>& defaultRules() {
   return rules;
 }
 
-std::string elementText(const ElementName& e, const cfgElType& el) {
-  return std::string(e.name) + " = \"" + el.s + "\"";
+std::string elementText(const Setting& e, const cfgElType& el) {
+  return std::string(e.member) + " = \"" + el.s + "\"";
 }
 
 bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -307,30 +285,30 @@ bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 ConfigSnapshot snapshot() {
   ConfigSnapshot s;
-  for (const ElementName& e : elementNames) s.elements.push_back(cfg.*e.element);
+  for (const Setting* e : elementNames()) s.elements.push_back(cfg.*e->element);
   s.positions = c_qp;
   return s;
 }
 
 void checkSameConfig(const ConfigSnapshot& written, const ConfigSnapshot& read) {
-  for (std::size_t k = 0; k < std::size(elementNames); ++k) {
+  for (std::size_t k = 0; k < elementNames().size(); ++k) {
     const cfgElType& a = written.elements[k];
     const cfgElType& b = read.elements[k];
-    const std::string what = elementText(elementNames[k], a) + " read back as \"" + b.s + "\"";
+    const std::string what = elementText(*elementNames()[k], a) + " read back as \"" + b.s + "\"";
     check(a.s == b.s, "an element's text changed in the configuration file", what);
     check(a.i == b.i, "an element's number changed in the configuration file", what);
     check(sameFloat(a.f, b.f), "an element's real changed in the configuration file", what);
     check(a.b == b.b, "an element's flag changed in the configuration file", what);
   }
-  for (const PositionName& p : positionNames) {
-    const tlpos& a = written.positions.*p.position;
-    const tlpos& b = read.positions.*p.position;
+  for (const Setting* p : positionNames()) {
+    const tlpos& a = written.positions.*p->position;
+    const tlpos& b = read.positions.*p->position;
     std::string ta, tb;
     write_qslPos(ta, a);
     write_qslPos(tb, b);
     check(a.hd_t == b.hd_t && a.tl_t == b.tl_t && a.hd == b.hd && a.tl == b.tl,
           "a position changed in the configuration file",
-          std::string(p.name) + " " + ta + " read back as " + tb);
+          std::string(p->member) + " " + ta + " read back as " + tb);
   }
 }
 
@@ -345,8 +323,8 @@ void checkPosition(const tlpos& p, std::string_view name) {
 
 void checkConfigRules() {
   const std::vector<cfgElType>& rules = defaultRules();
-  for (std::size_t k = 0; k < std::size(elementNames); ++k) {
-    const ElementName& e = elementNames[k];
+  for (std::size_t k = 0; k < elementNames().size(); ++k) {
+    const Setting& e = *elementNames()[k];
     const cfgElType& el = cfg.*e.element;
     const std::string what = elementText(e, el);
     check(el.type == rules[k].type && el.min == rules[k].min && el.max == rules[k].max,
@@ -384,10 +362,20 @@ void checkConfigRules() {
         fail("an element of an unknown type", what);
     }
     if (e.onOff) check(el.b == (el.s != "0"), "an on/off element whose flag is not its text", what);
+    if (e.setBy == SetBy::date || e.setBy == SetBy::letters || e.setBy == SetBy::word) {
+      // The value must be one that its own switch takes.
+      const cfgElType saved = el;
+      const std::string savedErr = errType;
+      std::string value = el.s;
+      const bool taken = applySetting(e, value);
+      cfg.*e.element = saved;
+      errType = savedErr;
+      check(taken && value == saved.s, "a setting holds a value its switch refuses", what);
+    }
   }
   check(cfg.cardsPerSheet.i >= 1 && cfg.cardsPerSheet.i <= 4, "cards per sheet outside 1 to 4",
         cfg.cardsPerSheet.s);
-  for (const PositionName& p : positionNames) checkPosition(c_qp.*p.position, p.name);
+  for (const Setting* p : positionNames()) checkPosition(c_qp.*p->position, p->member);
 }
 
 void checkRoundTrip(const std::string& path) {

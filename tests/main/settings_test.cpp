@@ -379,5 +379,82 @@ TEST(Settings, RefusedLastLineOfALongFileStopsTheSwitches) {
   EXPECT_EQ(stored[47], "0");
 }
 
+// The later settings: stored after the 48 lines as their switches while not
+// at their default, shown by -shcfg after the position table.
+TEST(Settings, LaterSettingsAreStoredAndShown) {
+  TempDir d;
+  const RunResult set = runMorvak(d.path, {"-sort=call", "-from=2026-12-01_14:30", "-rows=3"});
+  ASSERT_EQ(set.status, 0) << set.out;
+  auto stored = cfgLines(d);
+  ASSERT_EQ(stored.size(), 51u);
+  EXPECT_EQ(std::vector<std::string>(stored.begin() + 48, stored.end()),
+            (std::vector<std::string>{"-FROM=2026-12-01_14:30", "-SORT=CALL", "-ROWS=3"}));
+
+  const RunResult shown = runMorvak(d.path, {"-shcfg"});
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  const auto lines = splitLines(shown.out);
+  const auto report = std::find(lines.begin(), lines.end(), "        Report              A    38          A    41");
+  ASSERT_NE(report, lines.end()) << shown.out;
+  const std::vector<std::string> later(report + 1, lines.end());
+  const std::vector<std::string> expected = {
+      " ",
+      "New QSOs only        NO",
+      "From date            2026-12-01 14:30",
+      "To date              NO",
+      "QSL_SENT letters     NO",
+      "QSL_SENT_VIA         NO",
+      "Sort order           CALL",
+      "Sent log             NO",
+      "QSOs per card        3",
+      "Paper                A4",
+      "  ",
+  };
+  EXPECT_EQ(later, expected) << shown.out;
+  EXPECT_EQ(countOf(shown.out, prompt), 2);
+
+  // A refused value changes nothing and fails the run; back at the default,
+  // the line goes.
+  const RunResult refused = runMorvak(d.path, {"-rows=7", "-sort=LOG"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(hasLine(refused.out, "Value: 7. Must be between 1 and 5")) << refused.out;
+  stored = cfgLines(d);
+  EXPECT_EQ(std::vector<std::string>(stored.begin() + 48, stored.end()),
+            (std::vector<std::string>{"-FROM=2026-12-01_14:30", "-ROWS=3"}));
+  // Stored lines in any other order or case are read all the same.
+  std::string text;
+  for (std::size_t k = 0; k < 48; ++k) text += stored[k] + "\n";
+  writeFile(d.file("morvak.cfg"), text + "-rows=2\n-From=0\nmy own note\n");
+  ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
+  stored = cfgLines(d);
+  EXPECT_EQ(std::vector<std::string>(stored.begin() + 48, stored.end()),
+            std::vector<std::string>{"-ROWS=2"});
+}
+
+// A hand-edited line 4 padded beyond 159 characters is one refused line:
+// the lines after it keep their meaning, so the cards go where they went.
+TEST(Settings, PaddedLineOfTheFileShiftsNothing) {
+  TempDir d;
+  writeFile(d.file("K1EA.LOG"), readFile(examplePath("LOG-EQF.LOG")));
+  ASSERT_EQ(runMorvak(d.path, {"-slog=LOG-EQF", "-dest=cards.ps"}).status, 0);
+  auto lines = cfgLines(d);
+  const std::string locator = lines[3];
+  lines[3] += std::string(200, ' ');
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  writeFile(d.file("morvak.cfg"), text);
+  const RunResult r = runMorvak(d.path, {});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "Illegal config file parameter " + lines[3].substr(0, 159) + ", No: 3")) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "Line longer than 159 characters")) << r.out;
+  EXPECT_TRUE(fileExists(d.file("cards.ps")));
+  EXPECT_FALSE(fileExists(d.file("0")));
+  EXPECT_TRUE(contains(readFile(d.file("cards.ps")), "(PSE QSL, 73)"));
+  const auto stored = cfgLines(d);
+  ASSERT_EQ(stored.size(), 48u);
+  EXPECT_EQ(stored[3], locator);
+  EXPECT_EQ(stored[18], "cards.ps");
+  EXPECT_EQ(stored[25], "PSE QSL, 73");
+}
+
 }  // namespace
 }  // namespace morvak::test

@@ -286,3 +286,94 @@ TEST_F(Switches, RelativeOffsetNeedsAKnownCardCount) {
 
 }  // namespace
 }  // namespace morvak
+
+namespace morvak {
+namespace {
+
+// The switches of the later settings: each accepted form and what it
+// stores, each refusal with its exact report, the element unchanged.
+TEST_F(Switches, LaterSettings) {
+  struct Accepted {
+    const char* word;
+    cfgElType cfgType::*element;
+    const char* stored;
+    bool flag;
+  };
+  const Accepted accepted[] = {
+      {"-new=1", &cfgType::newOnly, "1", true},
+      {"-FROM=2026-12-01", &cfgType::fromDate, "2026-12-01", true},
+      {"-from=2026-12-01_14:30", &cfgType::fromDate, "2026-12-01 14:30", true},
+      {"-to=2028-02-29_23:59", &cfgType::toDate, "2028-02-29 23:59", true},
+      {"-to=0", &cfgType::toDate, "0", false},
+      {"-qslsent=rq", &cfgType::qslSent, "RQ", true},
+      {"-QslSent=YNRQI", &cfgType::qslSent, "YNRQI", true},
+      {"-sentvia=b", &cfgType::sentVia, "B", true},
+      {"-sentvia=0", &cfgType::sentVia, "0", false},
+      {"-sort=call", &cfgType::sortOrder, "CALL", false},
+      {"-SORT=Date", &cfgType::sortOrder, "DATE", false},
+      {"-sentlog=sent_cards.adi", &cfgType::sentLog, "sent_cards.adi", true},
+      {"-rows=5", &cfgType::rows, "5", false},
+      {"-paper=letter", &cfgType::paper, "LETTER", false},
+  };
+  for (const Accepted& c : accepted) {
+    std::string out;
+    EXPECT_TRUE(apply(c.word, out)) << c.word;
+    EXPECT_EQ(out, "") << c.word;
+    EXPECT_EQ((cfg.*c.element).s, c.stored) << c.word;
+    EXPECT_EQ((cfg.*c.element).b, c.flag) << c.word;
+  }
+  EXPECT_EQ(cfg.rows.i, 5);
+  EXPECT_EQ(exitStatus, 0);
+
+  const std::string date = "\nDate is YYYY-MM-DD or YYYY-MM-DD_HH:MM, 0 is off\n";
+  struct Refused {
+    const char* word;
+    cfgElType cfgType::*element;
+    std::string output;
+  };
+  const Refused refused[] = {
+      {"-new=2", &cfgType::newOnly, "\nSwitch error: -new. Illegal parameter: 2.\n\n"},
+      {"-from=2026-13-01", &cfgType::fromDate, "\nSwitch error: -from. Illegal parameter: 2026-13-01.\n" + date},
+      {"-from=2027-02-29", &cfgType::fromDate, "\nSwitch error: -from. Illegal parameter: 2027-02-29.\n" + date},
+      {"-to=2026-12-01_24:00", &cfgType::toDate,
+       "\nSwitch error: -to. Illegal parameter: 2026-12-01 24:00.\n" + date},
+      {"-to=1.12.2026", &cfgType::toDate, "\nSwitch error: -to. Illegal parameter: 1.12.2026.\n" + date},
+      {"-from=", &cfgType::fromDate, "\nSwitch error: -from. Illegal parameter: .\n" + date},
+      {"-qslsent=rx", &cfgType::qslSent,
+       "\nSwitch error: -qslsent. Illegal parameter: RX.\n\nLetters among Y N R Q I, 0 is off\n"},
+      {"-qslsent=", &cfgType::qslSent,
+       "\nSwitch error: -qslsent. Illegal parameter: .\n\nLetters among Y N R Q I, 0 is off\n"},
+      {"-sentvia=bd", &cfgType::sentVia,
+       "\nSwitch error: -sentvia. Illegal parameter: BD.\n\nOne of B D E M, 0 is off\n"},
+      {"-sentvia=x", &cfgType::sentVia,
+       "\nSwitch error: -sentvia. Illegal parameter: X.\n\nOne of B D E M, 0 is off\n"},
+      {"-sort=prefix", &cfgType::sortOrder,
+       "\nSwitch error: -sort. Illegal parameter: PREFIX.\n\nOne of LOG, CALL, DATE\n"},
+      {"-sort=", &cfgType::sortOrder, "\nSwitch error: -sort. Illegal parameter: .\n\nOne of LOG, CALL, DATE\n"},
+      {"-sentlog=", &cfgType::sentLog,
+       "\nSwitch error: -sentlog. Illegal parameter: .\n\nString length: . Must be between 1 and 80\n"},
+      {"-rows=6", &cfgType::rows, "\nSwitch error: -rows. Illegal parameter: 6.\n\nValue: 6. Must be between 1 and 5\n"},
+      {"-rows=0", &cfgType::rows, "\nSwitch error: -rows. Illegal parameter: 0.\n\nValue: 0. Must be between 1 and 5\n"},
+      {"-paper=A5", &cfgType::paper, "\nSwitch error: -paper. Illegal parameter: A5.\n\nOne of A4, LETTER\n"},
+  };
+  for (const Refused& c : refused) {
+    cfg_setDef();
+    exitStatus = 0;
+    const cfgElType before = cfg.*c.element;
+    std::string out;
+    EXPECT_TRUE(apply(c.word, out)) << c.word;
+    EXPECT_EQ(out, c.output) << c.word;
+    EXPECT_EQ((cfg.*c.element).s, before.s) << c.word;
+    EXPECT_EQ((cfg.*c.element).b, before.b) << c.word;
+    EXPECT_EQ(exitStatus, 1) << c.word;
+  }
+
+  // The call sign of the last card is stored, never set from the command line.
+  std::string out;
+  EXPECT_FALSE(apply("-LASTCALL=G4ABC", out));
+  EXPECT_EQ(out, "Unknown command: -LASTCALL ");
+  EXPECT_EQ(cfg.lastCall.s, "");
+}
+
+}  // namespace
+}  // namespace morvak

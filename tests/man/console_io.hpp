@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "man/manual.hpp"
+#include "man/pager.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
@@ -68,6 +71,24 @@ inline std::size_t countOf(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// The lines of the manual's section on the later settings, which follows
+// its last line of before (the build date, line 193).
+inline std::vector<std::string> moreSettingsLines() {
+  std::FILE* f = std::tmpfile();
+  std::FILE* const savedFile = manFile;
+  const int16_t savedDest = dest;
+  manFile = f;
+  dest = 1;
+  man_moreSettings();
+  dest = savedDest;
+  manFile = savedFile;
+  std::rewind(f);
+  std::string s;
+  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
+  std::fclose(f);
+  return splitLines(s);
 }
 
 }  // namespace morvak::test

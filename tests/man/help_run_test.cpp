@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "man/console_io.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
@@ -12,13 +13,8 @@ namespace {
 
 const std::string prompt = "\n..........Press Q to quit, any key to continue";
 const std::string manualHead = "------------------------- MANUAL MORVAK --------------------------------";
-constexpr std::size_t fullLines = 193;
-
-std::size_t countOf(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+// The manual's lines of before, then the section on the later settings.
+const std::size_t fullLines = 193 + moreSettingsLines().size();
 
 TEST(HelpRun, EveryHelpSwitchWritesAndShowsTheManual) {
   for (const char* sw : {"-?", "?", "-h", "H", "-help", "HELP", "-Man", "man"}) {
@@ -37,7 +33,7 @@ TEST(HelpRun, ExpertModeWritesTheShortManual) {
   const RunResult r = runMorvak(dir.path, {"-x=1", "-?"});
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> doc = splitLines(readFile(dir.file("man.doc")));
-  EXPECT_EQ(doc.size(), 117u);
+  EXPECT_EQ(doc.size(), 117 + moreSettingsLines().size());
   EXPECT_EQ(countOf(r.out, manualHead), 0u);
   EXPECT_EQ(countOf(r.out, "Switch      Parameter       Action"), 1u);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cfg/settings.hpp"
 #include "man/switch_reference.hpp"
 #include "support/run_morvak.hpp"
 
@@ -38,6 +39,23 @@ TEST(ManPage, HoldsEveryRowOfTheSwitchReference) {
     entry += r.action;
     entry += '\n';
     EXPECT_NE(page.find(entry), std::string::npos) << entry;
+  }
+}
+
+TEST(ManPage, HoldsEveryLaterSetting) {
+  const std::string page = plainSource();
+  const std::size_t section = page.find(".SS More settings\n");
+  ASSERT_NE(section, std::string::npos);
+  for (const Setting* s : laterSettings()) {
+    if (!s->fromCommandLine) continue;
+    std::string entry = ".TP\n";
+    for (const char c : std::string_view(s->name)) entry += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    entry += ' ';
+    entry += parameterText(s->par);
+    entry += '\n';
+    entry += s->help;
+    entry += '\n';
+    EXPECT_NE(page.find(entry, section), std::string::npos) << entry;
   }
 }
 

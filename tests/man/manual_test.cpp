@@ -34,8 +34,10 @@ using test::TempDir;
 const std::string prompt = "\n..........Press Q to quit, any key to continue";
 const std::string fileNote = "This manual has been written to file MAN.DOC";
 const std::string noFileNote = "The manual could not be written to file man.doc";
-constexpr std::size_t fullLines = 193;
-constexpr std::size_t expertLines = 117;
+// The manual's lines of before, then the section on the later settings.
+const std::size_t addedLines = test::moreSettingsLines().size();
+const std::size_t fullLines = 193 + addedLines;
+const std::size_t expertLines = 117 + addedLines;
 
 struct ManualTest : testing::Test {
   TempDir dir;
@@ -109,6 +111,7 @@ TEST_F(ManualTest, FirstHelpWritesTheWholeManualAndShowsIt) {
   EXPECT_EQ(doc[178], std::string(72, '-'));
   EXPECT_EQ(doc[191].rfind("Compiled date ", 0), 0u);
   EXPECT_EQ(doc[192], compile_date);
+  EXPECT_EQ(std::vector<std::string>(doc.begin() + 193, doc.end()), test::moreSettingsLines());
 
   // The examples put the colon in column 43 and go on in column 44.
   int examples = 0;
@@ -146,6 +149,7 @@ TEST_F(ManualTest, ExpertModeKeepsOnlyTitleReferenceAndClosingLines) {
   EXPECT_EQ(doc[114], " ");
   EXPECT_EQ(doc[115].rfind("Compiled date ", 0), 0u);
   EXPECT_EQ(doc[116], compile_date);
+  EXPECT_EQ(std::vector<std::string>(doc.begin() + 117, doc.end()), test::moreSettingsLines());
   EXPECT_EQ(withoutPrompts(out), doc);
 
   // The short file stays when the expert flag is off again.
@@ -178,10 +182,10 @@ TEST_F(ManualTest, TwoHelpSwitchesShowTheManualTwiceWithOnePageCount) {
   const std::vector<std::string> shown = withoutPrompts(out);
   ASSERT_EQ(shown.size(), 2 * fullLines);
   EXPECT_EQ(countOf(out, prompt), 2 * fullLines / 22);
-  // The second display begins 193 % 22 = 17 lines into a page.
+  // The second display begins fullLines % 22 lines into a page.
   const std::size_t secondStart = out.find("\n" + shown[0] + "\n") + 1;
   const std::size_t firstPromptThere = out.find(prompt, secondStart);
-  EXPECT_EQ(countOf(out.substr(secondStart, firstPromptThere - secondStart), "\n"), 5u);
+  EXPECT_EQ(countOf(out.substr(secondStart, firstPromptThere - secondStart), "\n"), 22 - fullLines % 22);
   EXPECT_EQ(manDoc().size(), fullLines);
 
   // Q at the second prompt stops both displays.

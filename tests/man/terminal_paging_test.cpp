@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "man/console_io.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
@@ -102,7 +103,7 @@ TEST(TerminalPaging, KeysTurnThePagesAndTheTerminalComesBackAsItWas) {
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(readFile(dir.file("after-q.txt")), before);
   EXPECT_EQ(readFile(dir.file("after-interrupt.txt")), before);
-  EXPECT_EQ(splitLines(readFile(dir.file("man.doc"))).size(), 193u);
+  EXPECT_EQ(splitLines(readFile(dir.file("man.doc"))).size(), 193 + moreSettingsLines().size());
 }
 
 }  // namespace
