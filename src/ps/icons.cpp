@@ -390,11 +390,13 @@ static void appendAscii85Group(std::string& out, const unsigned char* p, std::si
   out.append(digits, n + 1);
 }
 
-// Each line begins with a blank, which the filter skips, so that no line
-// of the data can look like a comment of the document's structure ("%%").
+// The bytes of a stored copy as the document spells them: ASCII85, ended
+// by "~>". Each line begins with a blank, which the filter skips, so that no
+// line of the data can look like a comment of the document's structure
+// ("%%").
 static constexpr std::size_t ascii85LineLength = 75;
 
-std::string ascii85Lines(std::string_view bytes) {
+static std::string ascii85Lines(std::string_view bytes) {
   std::string chars;
   chars.reserve(bytes.size() / 4 * 5 + 5);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

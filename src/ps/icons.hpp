@@ -46,8 +46,5 @@ void printIcons();
 // file cannot be read, its binary header points outside it, or it is the
 // output file or the log; nothing is written then.
 bool readEps(const std::string& name, std::string_view psName);
-// The bytes a stored copy holds, as the document spells them: ASCII85, in
-// lines that each begin with a blank, ended by "~>".
-std::string ascii85Lines(std::string_view bytes);
 
 }  // namespace morvak
