@@ -1,17 +1,30 @@
 // Icons: EPS images listed in the icon definition file and placed on every
-// card. Each image becomes a bracket inside printcard:
+// card. The bytes of each EPS file are kept once in the prolog, as an array
+// of strings read from the document through an ASCII85 filter:
+//   /eps_1 <length> store_eps
+//    <the bytes in ASCII85>~>
+// and each entry becomes a bracket inside printcard that runs those bytes as
+// a file of their own, so that an image reading its data with currentfile
+// reads its own bytes, on every card:
 //   BeginEPSF <x> <y> translate <scale> dup scale
-//   ...the PostScript of the EPS file...
+//   eps_1 run_eps
 //   EndEPSF
 #include "ps/icons.hpp"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cfg/config.hpp"
 #include "util/line_reader.hpp"
@@ -58,7 +71,10 @@ void PS_epsf_procs() {
   for (std::string_view line : lines) oPS(line);
 }
 
-void setIcons() {
+// Writes the header lines into a fresh icon definition file and closes it.
+// False, with the error of the first call that failed, when it did not
+// reach the file whole.
+static bool writeIconHeader(std::FILE* f, int& error) {
   static constexpr std::string_view header[] = {
       "; ",
       ";                      MORVAK",
@@ -71,16 +87,30 @@ void setIcons() {
       "; File name          X    Y    Scale   Valid (Y/N) ",
       "; ---------------------------------------------------",
   };
+  error = 0;
+  for (std::string_view line : header) {
+    if (error == 0 && (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
+                       std::fputc('\n', f) == EOF))
+      error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0 && std::fflush(f) != 0) error = errno != 0 ? errno : EIO;
+  if (std::fclose(f) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  return error == 0;
+}
+
+void setIcons() {
   if (!file_exist(iconFile)) {
     // "x": created only when no file of that name exists, so a file that
     // exists but cannot be read is never emptied.
     std::FILE* f = std::fopen(iconFile.c_str(), "wx");
-    if (f != nullptr) {
-      for (std::string_view line : header) {
-        std::fwrite(line.data(), 1, line.size(), f);
-        std::fputc('\n', f);
-      }
-      std::fclose(f);
+    int error = 0;
+    if (f != nullptr && !writeIconHeader(f, error)) {
+      // A header cut short would be taken as the user's file by every
+      // later run, and never written again.
+      std::remove(iconFile.c_str());
+      std::printf("Error in writing to icon file %s: %s\n", iconFile.c_str(),
+                  std::strerror(error));
+      noteFailure();
     }
   }
   runEditor(iconFile);
@@ -97,7 +127,11 @@ static int16_t iconInt(std::string_view text) {
 // The decimal value of a text as a real: an optional sign, digits with an
 // optional fraction and exponent, read up to the first character that does
 // not fit; 0 when there is no number. A value that is not finite (too large,
-// "inf", "nan") is 0 too: PostScript has no word for it.
+// "inf", "nan") is 0 too: PostScript has no word for it. So is a scale too
+// small to draw (below 1e-6 in size): under such a matrix text stops the
+// interpreter as a scale of 0 would.
+static constexpr float smallestScale = 1e-6f;
+
 static float iconReal(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -109,6 +143,7 @@ static float iconReal(std::string_view text) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v,
                                  std::chars_format::fixed | std::chars_format::scientific);
   if (r.ec != std::errc() || !std::isfinite(v)) return 0.0f;
+  if (v != 0.0f && v < smallestScale) return 0.0f;
   return negative ? -v : v;
 }
 
@@ -129,16 +164,21 @@ static IconLine readIconLine(const std::string& line, std::string& name, std::st
   return IconLine::entry;
 }
 
+static IconEntry iconEntry(const std::string& name, std::string_view x, std::string_view y,
+                           std::string_view scale) {
+  return {name, iconInt(x), iconInt(y), iconReal(scale)};
+}
+
+static void reportUnreadable(const std::string& name, int error) {
+  std::printf("\nError in reading %s: %s\n", name.c_str(), std::strerror(error));
+  noteFailure();
+}
+
 // An entry with a file name or number longer than 24 characters is skipped
 // and not counted, so the entries after it keep their order and each is
-// placed once. Every search reads the file from its start, so when `report`
-// is set the message for such a line is given only by the search that meets
-// it first: the one looking for the entry that follows it.
-static bool findIconEntry(std::string& name, int16_t& x, int16_t& y, float& scale, int n,
-                          bool report) {
-  name.clear();
-  x = y = 0;
-  scale = 0.0f;
+// placed once.
+bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
+  entries.clear();
   // Only a regular file (or the user's own link to one): a pipe or a device
   // would keep the run waiting.
   std::string why;
@@ -154,36 +194,48 @@ static bool findIconEntry(std::string& name, int16_t& x, int16_t& y, float& scal
   // configuration file: keep whatever they left in it.
   const bool otherFileEnd = fileEnd;
   fileEnd = false;
-  int count = 0;
-  bool found = false;
   std::string line, fName, fx, fy, fScale;
-  while (!fileEnd && !found) {
+  errno = 0;
+  while (!fileEnd) {
     readLine(line, f);
     switch (readIconLine(line, fName, fx, fy, fScale)) {
       case IconLine::none:
         break;
       case IconLine::tooLong:
-        if (report && count == n - 1)
+        if (report)
           std::printf("Icon entry %s skipped: a column is longer than %zu characters\n",
                       fName.c_str(), maxIconColumn);
         break;
       case IconLine::entry:
-        if (++count == n) found = true;
+        entries.push_back(iconEntry(fName, fx, fy, fScale));
         break;
     }
   }
+  // The reader stops at a read error as at the end of the file.
+  const int error = std::ferror(f) != 0 ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(f);
   fileEnd = otherFileEnd;
-  if (!found) return true;
-  name = fName;
-  x = iconInt(fx);
-  y = iconInt(fy);
-  scale = iconReal(fScale);
+  if (error == 0) return true;
+  entries.clear();
+  if (report) reportUnreadable(iconFile, error);
   return false;
 }
 
 bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n) {
-  return findIconEntry(name, x, y, scale, n, false);
+  std::vector<IconEntry> entries;
+  readIconEntries(entries, false);
+  if (n < 1 || static_cast<std::size_t>(n) > entries.size()) {
+    name.clear();
+    x = y = 0;
+    scale = 0.0f;
+    return true;
+  }
+  const IconEntry& e = entries[static_cast<std::size_t>(n) - 1];
+  name = e.name;
+  x = e.x;
+  y = e.y;
+  scale = e.scale;
+  return false;
 }
 
 // The scale is written in the shortest fixed-point form that reads back as
@@ -197,34 +249,91 @@ static std::string scaleText(float scale) {
   return std::string(buf, r.ptr);
 }
 
-// True when the copy left the document at the start of a line.
-static bool epsEndedLine = true;
+// store_eps reads the bytes that follow it in the document (ASCII85, ended
+// by "~>") into strings of at most 65,535 bytes, the longest a string may
+// be, and defines the name as the array of them. run_eps runs such an array
+// as a file: a procedure hands the strings to a SubFileDecode filter one
+// after the other, and the filter, executed, is the file that currentfile
+// gives inside the image. The procedure keeps its place in an array of its
+// own, [strings next], so that it looks up no name while the image runs.
+// PostScript Level 2.
+static constexpr std::string_view epsDataProcs[] = {
+    "/store_eps {                        % name length: the bytes that follow",
+    "  currentfile /ASCII85Decode filter exch",
+    "  mark 3 1 roll",
+    "  { dup 0 le {exit} if",
+    "    dup 65535 gt {65535} {dup} ifelse",
+    "    dup string 3 index exch readstring pop",
+    "    4 1 roll sub",
+    "  } loop",
+    "  pop dup 1 string readstring pop pop closefile",
+    "  ] def",
+    "} bind def",
+    "/run_eps {                          % strings: runs them as a file",
+    "  dup 0 exch {length add} forall",
+    "  exch [exch 0]",
+    "  {null dup 1 get 1 index 0 get 2 copy length lt",
+    "    {exch get exch dup 1 get 1 add 1 exch put}",
+    "    {pop pop pop ()} ifelse}",
+    "  dup length array copy cvx",
+    "  dup 0 4 -1 roll put",
+    "  exch () /SubFileDecode filter cvx exec",
+    "} bind def",
+};
+
+// The entries of the document being written, each with the number of the
+// stored copy of its file (0: none), from PS_icon_data to printIcons.
+struct PlacedIcon {
+  IconEntry entry;
+  std::size_t copy = 0;
+};
+static std::vector<PlacedIcon> placedIcons;
+
+static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
+
+void PS_icon_data() {
+  for (std::string_view line : epsDataProcs) oPS(line);
+  std::vector<IconEntry> entries;
+  readIconEntries(entries, true);
+  placedIcons.clear();
+  placedIcons.reserve(entries.size());
+  // Each file is read and kept once, however many entries name it.
+  std::unordered_map<std::string, std::size_t> copies;
+  std::size_t stored = 0;
+  for (IconEntry& e : entries) {
+    std::size_t copy = 0;
+    // A scale of 0 draws nothing, and the image is not run: text shown
+    // under a matrix of scale 0 is an error in the interpreter.
+    if (e.scale != 0.0f) {
+      const auto known = copies.find(e.name);
+      if (known != copies.end()) {
+        copy = known->second;
+      } else {
+        if (readEps(e.name, copyName(stored + 1))) copy = ++stored;
+        copies.emplace(e.name, copy);
+      }
+    }
+    placedIcons.push_back({std::move(e), copy});
+  }
+}
 
 void printIcons() {
-  std::string name;
-  int16_t x = 0, y = 0;
-  float scale = 0.0f;
-  for (int n = 1; !findIconEntry(name, x, y, scale, n, true); ++n) {
-    oPS("BeginEPSF " + std::to_string(x) + " " + std::to_string(y) + " translate " +
-        scaleText(scale) + " dup scale ");
-    epsEndedLine = true;
-    // A scale of 0 draws nothing, and the image is not copied: text shown
-    // under a matrix of scale 0 is an error in the interpreter.
-    if (scale != 0.0f) readEps(name);
-    // readEps clears the flag when the copied contents did not end with a line end.
-    // cppcheck-suppress knownConditionTrueFalse
-    if (!epsEndedLine) oPS("");
+  for (const PlacedIcon& p : placedIcons) {
+    oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
+        " translate " + scaleText(p.entry.scale) + " dup scale ");
+    if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");
     oPS("EndEPSF");
   }
+  placedIcons.clear();
 }
 
 // A file made for DOS holds a binary header in front of its PostScript:
 // C5 D0 D3 C6, then the offset and the length of the PostScript section
 // (32 bits each, least significant byte first). Anything else is taken as
-// PostScript from its first byte.
+// PostScript from its first byte to its end.
 struct EpsSection {
   long offset = 0;
-  long length = 0;
+  long length = -1;  // -1: to the end of the file
 };
 
 static constexpr unsigned char dosMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
@@ -239,7 +348,7 @@ static bool epsSection(std::FILE* f, long size, EpsSection& s) {
   unsigned char head[12];
   const std::size_t got = std::fread(head, 1, sizeof head, f);
   s.offset = 0;
-  s.length = size;
+  s.length = -1;
   if (got < 4 || head[0] != dosMagic[0] || head[1] != dosMagic[1] || head[2] != dosMagic[2] ||
       head[3] != dosMagic[3])
     return true;
@@ -253,30 +362,66 @@ static bool epsSection(std::FILE* f, long size, EpsSection& s) {
   return true;
 }
 
-// Copies `length` bytes from the current place of f into the document.
-// A CR LF pair arrives as the document's own line end; a CR standing alone
-// (the line end of some older systems) is a line end too and is written as
-// one, so that a comment line never swallows the code after it.
-static void copyEpsBytes(std::FILE* f, long length) {
+// Reads `length` bytes (-1: all) from the current place of f, unchanged: a
+// CR byte is a line end to PostScript as it stands, and in binary image
+// data it is a pixel. False, with the error, when the read failed; a file
+// that ends early gives what it holds.
+static bool readEpsBytes(std::FILE* f, long length, std::string& bytes, int& error) {
+  bytes.clear();
+  static char block[1 << 16];
+  errno = 0;
+  for (long left = length; left != 0;) {
+    const std::size_t want =
+        left < 0 ? sizeof block : static_cast<std::size_t>(std::min<long>(left, sizeof block));
+    const std::size_t got = std::fread(block, 1, want, f);
+    bytes.append(block, got);
+    if (left > 0) left -= static_cast<long>(got);
+    if (got < want) break;
+  }
+  error = std::ferror(f) != 0 ? (errno != 0 ? errno : EIO) : 0;
+  return error == 0;
+}
+
+// ASCII85: four bytes as five characters from "!" to "u", "z" for four NUL
+// bytes, a last group of n bytes as n + 1 characters.
+static void appendAscii85Group(std::string& out, const unsigned char* p, std::size_t n) {
+  std::uint32_t v = 0;
+  for (std::size_t k = 0; k < 4; ++k) v = v << 8 | (k < n ? p[k] : 0u);
+  if (n == 4 && v == 0) {
+    out += 'z';
+    return;
+  }
+  char digits[5];
+  for (int k = 4; k >= 0; --k) {
+    digits[k] = static_cast<char>('!' + v % 85);
+    v /= 85;
+  }
+  out.append(digits, n + 1);
+}
+
+// The bytes of a stored copy as the document spells them: ASCII85, ended
+// by "~>". Each line begins with a blank, which the filter skips, so that no
+// line of the data can look like a comment of the document's structure
+// ("%%").
+static constexpr std::size_t ascii85LineLength = 75;
+
+static std::string ascii85Lines(std::string_view bytes) {
+  std::string chars;
+  chars.reserve(bytes.size() / 4 * 5 + 5);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t at = 0; at < bytes.size(); at += 4)
+    appendAscii85Group(chars, data + at, std::min<std::size_t>(4, bytes.size() - at));
   std::string out;
-  bool afterCR = false;
-  for (long left = length; left > 0; --left) {
-    const int c = std::getc(f);
-    if (c == EOF) break;
-    if (afterCR && c != '\n') out += '\n';
-    afterCR = c == '\r';
-    if (!afterCR) out += static_cast<char>(c);
-    if (out.size() >= 4096) {
-      epsEndedLine = out.back() == '\n';
-      sPS(out);
-      out.clear();
-    }
-  }
-  if (afterCR) out += '\n';
-  if (!out.empty()) {
-    epsEndedLine = out.back() == '\n';
-    sPS(out);
-  }
+  out.reserve(chars.size() + chars.size() / ascii85LineLength + 8);
+  std::size_t at = 0;
+  do {
+    out += ' ';
+    out.append(chars, at, ascii85LineLength);
+    at += ascii85LineLength;
+    if (at < chars.size()) out += '\n';
+  } while (at < chars.size());
+  out += "~>";
+  return out;
 }
 
 // True when the name leads to the document being written or to the log:
@@ -289,7 +434,7 @@ static bool isOwnFile(const std::string& name) {
   return false;
 }
 
-bool readEps(const std::string& name) {
+bool readEps(const std::string& name, std::string_view psName) {
   if (isOwnFile(name)) {
     std::printf("File %s is the output file or the log, not copied\n", name.c_str());
     return false;
@@ -309,8 +454,22 @@ bool readEps(const std::string& name) {
     std::printf("File %s not available", name.c_str());
     return false;
   }
-  copyEpsBytes(f, section.length);
+  std::string bytes;
+  int error = 0;
+  const bool read = readEpsBytes(f, section.length, bytes, error);
   std::fclose(f);
+  if (!read) {
+    // A copy cut short would end the image in the middle of its data.
+    reportUnreadable(name, error);
+    return false;
+  }
+  std::string head = "/";
+  head += psName;
+  head += ' ';
+  head += std::to_string(bytes.size());
+  head += " store_eps";
+  oPS(head);
+  oPS(ascii85Lines(bytes));
   return true;
 }
 

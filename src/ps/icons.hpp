@@ -3,26 +3,48 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvak {
 
 extern std::string iconFile;  // "MORVAK.ICS"
 
+// One entry of the icon definition file.
+struct IconEntry {
+  std::string name;  // the EPS file
+  int16_t x = 0;
+  int16_t y = 0;
+  float scale = 0.0f;
+};
+
 // BeginEPSF and EndEPSF, written into the prolog when icons are on.
 void PS_epsf_procs();
 // Creates the icon definition file with its header when no file of that
-// name exists, then runs the user's editor on it.
+// name exists, then runs the user's editor on it. A header that cannot be
+// written whole is reported, its file removed and the run marked failed.
 void setIcons();
+// Every entry of the icon definition file in file order, read in one pass.
+// A file that is not there holds none. False when the file could not be
+// read to its end: the list is empty then, and with `report` the file and
+// the error are printed and the run is marked failed. With `report` a line
+// whose name or numbers are longer than 24 characters is reported.
+bool readIconEntries(std::vector<IconEntry>& entries, bool report);
 // Entry n (from 1). True when the file holds fewer than n entries; the name
 // is empty and the numbers 0 then. Lines whose name or numbers are longer
 // than 24 characters are no entries. Prints nothing.
 bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n);
-// The bracket of every entry, inside printcard. Reports each skipped line
-// once.
+// Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
+// keep an EPS file's bytes and run them, then the bytes of every EPS file
+// the entries name, each once. Remembers the entries for printIcons.
+void PS_icon_data();
+// The bracket of every entry remembered by PS_icon_data, inside printcard;
+// forgets them.
 void printIcons();
-// Copies the PostScript of an EPS file into the document. False (with a
-// message) when the file cannot be read, its binary header points outside
-// it, or it is the output file or the log.
-bool readEps(const std::string& name);
+// Writes the PostScript of an EPS file into the document as the stored copy
+// named `psName` (an array of strings). False (with a message) when the
+// file cannot be read, its binary header points outside it, or it is the
+// output file or the log; nothing is written then.
+bool readEps(const std::string& name, std::string_view psName);
 
 }  // namespace morvak

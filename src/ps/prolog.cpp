@@ -310,7 +310,10 @@ void PS_header() {
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
-  if (cfg.icons.b) PS_epsf_procs();
+  if (cfg.icons.b) {
+    PS_epsf_procs();
+    PS_icon_data();
+  }
   writeGeometry();
   card_pos(cfg.cardsPerSheet.i);
   if (cfg.frame.b) writeLines(bigboxLines);

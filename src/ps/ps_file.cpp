@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
@@ -71,12 +71,10 @@ bool PS_isInputFile(const std::string& name) {
   if (!cfg.icons.b) return false;
   // The EPS files are read while the prolog is written, after the document
   // has been opened; opening one of them for writing would empty it first.
-  std::string eps;
-  int16_t x = 0;
-  int16_t y = 0;
-  float scale = 0.0f;
-  for (int n = 1; n < INT16_MAX && !nextIconFile(eps, x, y, scale, n); ++n)
-    if (sameName(name, eps)) return true;
+  std::vector<IconEntry> entries;
+  readIconEntries(entries, false);
+  for (const IconEntry& e : entries)
+    if (sameName(name, e.name)) return true;
   return false;
 }
 

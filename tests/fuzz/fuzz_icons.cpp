@@ -1,21 +1,30 @@
 // The icons: the input is split at "#EPS#" into the icon definition file
 // and one or two EPS files. The first byte says which EPS files carry a DOS
-// binary header; its offset and length come from the input too. Every
-// entry of the definition file must become one bracket
+// binary header; its offset and length come from the input too. The prolog
+// part must hold the two procedures, then one stored copy
+//   /eps_<k> <length> store_eps
+//    <ASCII85 lines>~>
+// for each file that an entry of a scale other than 0 names and that can be
+// read, holding its PostScript section byte for byte, k = 1, 2, ... in the
+// order of first use. Every entry of the definition file must become one
+// bracket
 //   BeginEPSF <x> <y> translate <scale> dup scale
-//   <the PostScript section of the file it names>
+//   eps_<k> run_eps            (only when its file is stored)
 //   EndEPSF
-// with the EndEPSF at the start of a line and nothing of an EPS file
-// outside a bracket (an image of scale 0 is not copied).
+// and nothing may stand outside the brackets.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "cfg/config.hpp"
@@ -86,16 +95,15 @@ void tame(std::string& s, bool isName) {
       if (c == '/') c = '_';
 }
 
-// What a bracket must hold for the file of an entry: the PostScript section
-// with CR LF and a lone CR as line ends, ending a line.
-std::string expectedContent(const std::string& name) {
-  if (name == cfg.dest.s || name == cfg.logFileName.s) return "";
+// What the stored copy of the file of an entry must hold: its PostScript
+// section, byte for byte; nothing when it cannot be stored.
+std::optional<std::string> expectedContent(const std::string& name) {
+  if (name == cfg.dest.s || name == cfg.logFileName.s) return std::nullopt;
   struct stat st {};
-  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::string bytes = fuzz::readBytes(name);
-  std::string_view section = bytes;
   if (bytes.size() >= 4 && bytes.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) {
-    if (bytes.size() < 12) return "";
+    if (bytes.size() < 12) return std::nullopt;
     const auto le = [&](std::size_t k) {
       uint32_t v = 0;
       for (int j = 3; j >= 0; --j) v = v << 8 | static_cast<uint8_t>(bytes[k + j]);
@@ -103,20 +111,67 @@ std::string expectedContent(const std::string& name) {
     };
     const uint64_t offset = le(4);
     const uint64_t length = le(8);
-    if (offset > bytes.size() || length > bytes.size() - offset) return "";
-    section = section.substr(offset, length);
+    if (offset > bytes.size() || length > bytes.size() - offset) return std::nullopt;
+    return bytes.substr(offset, length);
   }
-  std::string out;
-  for (std::size_t k = 0; k < section.size(); ++k) {
-    if (section[k] == '\r') {
-      out += '\n';
-      if (k + 1 < section.size() && section[k + 1] == '\n') ++k;
-    } else {
-      out += section[k];
+  return bytes;
+}
+
+// The bytes of ASCII85 text; false when it holds a character that is no
+// ASCII85 digit, blank or line end, or a group that overflows.
+bool decodeAscii85(std::string_view text, std::string& out) {
+  out.clear();
+  uint64_t group = 0;
+  int n = 0;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n') continue;
+    if (c == 'z' && n == 0) {
+      out.append(4, '\0');
+      continue;
+    }
+    if (c < '!' || c > 'u') return false;
+    group = group * 85 + static_cast<uint64_t>(c - '!');
+    if (++n == 5) {
+      if (group > 0xFFFFFFFFu) return false;
+      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+      group = 0;
+      n = 0;
     }
   }
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  return out;
+  if (n == 1) return false;
+  if (n > 0) {
+    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
+    for (int b = 3; b >= 4 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+  }
+  return true;
+}
+
+// The stored copies at the front of `left`, taken off it: eps_1, eps_2 ...
+std::vector<std::string> takeStoredCopies(std::string_view& left, const std::string& out) {
+  std::vector<std::string> copies;
+  for (;;) {
+    const std::string head = "/eps_" + std::to_string(copies.size() + 1) + " ";
+    if (left.substr(0, head.size()) != head) return copies;
+    const auto lineEnd = left.find('\n');
+    fuzz::check(lineEnd != std::string_view::npos, "a stored copy's line does not end", out);
+    const std::string_view line = left.substr(head.size(), lineEnd - head.size());
+    constexpr std::string_view tail = " store_eps";
+    fuzz::check(line.size() > tail.size() && line.substr(line.size() - tail.size()) == tail,
+                "a stored copy's line does not end in store_eps", out);
+    const std::string length(line.substr(0, line.size() - tail.size()));
+    left.remove_prefix(lineEnd + 1);
+    const auto end = left.find("~>\n");
+    fuzz::check(end != std::string_view::npos, "a stored copy does not end in ~>", out);
+    const std::string_view data = left.substr(0, end);
+    for (const std::string& l : fuzz::lines(data))
+      fuzz::check(!l.empty() && l[0] == ' ' && l.size() <= 76,
+                  "a line of a stored copy does not begin with a blank or is too long", out);
+    std::string bytes;
+    fuzz::check(decodeAscii85(data, bytes), "a stored copy that is no ASCII85", out);
+    fuzz::check(length == std::to_string(bytes.size()), "a stored copy of another length", out);
+    copies.push_back(bytes);
+    left.remove_prefix(end + 3);
+  }
 }
 
 bool isFixedPoint(std::string_view s) {
@@ -180,12 +235,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::MemoryDocument doc;
   fuzz::openMemoryDocument(doc);
   fileEnd = false;
+  PS_icon_data();
+  fuzz::check(!fileEnd, "the icon list changed the line reader's end flag");
+  std::fflush(p_psFile);
+  const std::size_t procsEnd = doc.size;
   printIcons();
-  fuzz::check(!fileEnd, "the icon search changed the line reader's end flag");
   fuzz::check(PS_close(), "the document in memory could not be written");
   const std::string out = fuzz::takeDocument(doc);
 
   std::string_view left = out;
+  fuzz::check(left.substr(0, 12) == "/store_eps {", "the prolog part does not begin with store_eps", out);
+  const auto procs = left.find("\n} bind def\n", left.find("/run_eps {"));
+  fuzz::check(procs != std::string_view::npos, "run_eps is missing", out);
+  left.remove_prefix(procs + 12);
+  const std::vector<std::string> copies = takeStoredCopies(left, out);
+  fuzz::check(out.size() - left.size() == procsEnd, "text after the stored copies in the prolog part", out);
+
+  std::map<std::string, std::size_t> copyOf;  // the copy an EPS file got, 0 for none
   std::string name;
   int16_t x = 0, y = 0;
   float scale = 0.0f;
@@ -208,18 +274,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(isFixedPoint(scaleText), "an icon scale that is not a plain number", what);
     fuzz::check(static_cast<float>(std::strtod(scaleText.c_str(), nullptr)) == scale,
                 "an icon scale written as another number", what);
+    fuzz::check(scale == 0.0f || std::fabs(scale) >= 1e-6f, "an icon scale too small to draw",
+                what);
     left.remove_prefix(lineEnd + 1);
-    // An image of scale 0 would draw nothing and is not copied.
-    const std::string expected = scale == 0.0f ? "" : expectedContent(name);
-    fuzz::check(left.substr(0, expected.size()) == expected,
-                "a bracket does not hold the PostScript of its file", what);
-    left.remove_prefix(expected.size());
+    // An image of scale 0 would draw nothing and is not run; each file is
+    // stored once, in the order of its first use.
+    if (scale != 0.0f) {
+      if (copyOf.count(name) == 0) {
+        const std::optional<std::string> expected = expectedContent(name);
+        std::size_t next = 0;
+        for (const auto& [file, copy] : copyOf) next = std::max(next, copy);
+        copyOf[name] = expected ? next + 1 : 0;
+        if (expected) {
+          fuzz::check(next < copies.size(), "a file that can be read is not stored", what);
+          fuzz::check(copies[next] == *expected,
+                      "a stored copy does not hold the PostScript of its file", what);
+        }
+      }
+      if (copyOf[name] != 0) {
+        const std::string run = "eps_" + std::to_string(copyOf[name]) + " run_eps\n";
+        fuzz::check(left.substr(0, run.size()) == run, "a bracket does not run its file", what);
+        left.remove_prefix(run.size());
+      }
+    }
     constexpr std::string_view end = "EndEPSF\n";
     fuzz::check(left.substr(0, end.size()) == end,
                 "a bracket does not end in EndEPSF at the start of a line", what);
     left.remove_prefix(end.size());
   }
   fuzz::check(left.empty(), "text outside the brackets of the entries", out);
+  std::size_t stored = 0;
+  for (const auto& [file, copy] : copyOf) stored = std::max(stored, copy);
+  fuzz::check(stored == copies.size(), "a stored copy that no entry runs", out);
 
   // The same, counted line by line: as many BeginEPSF as EndEPSF lines.
   int begins = 0, ends = 0;

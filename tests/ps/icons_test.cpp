@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cfg/config.hpp"
@@ -89,22 +91,86 @@ std::vector<Entry> entries() {
   return all;
 }
 
-// The icon lines printIcons writes, and what it printed on the console.
+// The bytes of ASCII85 text up to its "~>", white space skipped.
+std::string decodeAscii85(std::string_view text) {
+  std::string out;
+  uint32_t group = 0;
+  int n = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '~') break;
+    if (c == ' ' || c == '\n') continue;
+    if (c == 'z' && n == 0) {
+      out.append(4, '\0');
+      continue;
+    }
+    group = group * 85 + static_cast<uint32_t>(c - '!');
+    if (++n == 5) {
+      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+      group = 0;
+      n = 0;
+    }
+  }
+  if (n > 0) {
+    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
+    for (int b = 3; b >= 4 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+  }
+  return out;
+}
+
+// The icon lines written into the prolog (the procedures and the stored
+// copies) and inside printcard, and what was printed on the console.
 struct Written {
-  std::string ps;
+  std::string data;                           // after the two procedures
+  std::string ps;                             // the brackets
+  std::map<std::string, std::string> stored;  // the bytes of each stored copy
   std::string console;
 };
+
+constexpr std::size_t dataProcLines = 21;
+
+// The stored copies of the data part: "/<name> <length> store_eps", then the
+// bytes in ASCII85 up to "~>". The length must be the bytes' own.
+std::map<std::string, std::string> storedCopies(const std::string& data) {
+  std::map<std::string, std::string> copies;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const std::size_t lineEnd = data.find('\n', at);
+    const std::string head = data.substr(at, lineEnd - at);
+    const std::size_t blank = head.find(' ');
+    EXPECT_EQ(head.substr(0, 1), "/") << head;
+    EXPECT_EQ(head.substr(head.size() - 10), " store_eps") << head;
+    const std::size_t end = data.find("~>\n", lineEnd);
+    EXPECT_NE(end, std::string::npos);
+    if (blank == std::string::npos || end == std::string::npos) break;
+    const std::string bytes = decodeAscii85(std::string_view(data).substr(lineEnd + 1, end + 2 - lineEnd - 1));
+    EXPECT_EQ(head.substr(blank + 1, head.size() - 10 - blank - 1), std::to_string(bytes.size()));
+    copies[head.substr(1, blank - 1)] = bytes;
+    at = end + 3;
+  }
+  return copies;
+}
 
 Written iconLines() {
   p_psFile = std::fopen("icons.ps", "w");
   testing::internal::CaptureStdout();
+  PS_icon_data();
+  std::fflush(p_psFile);
+  const long dataEnd = std::ftell(p_psFile);
   printIcons();
   Written w;
   w.console = testing::internal::GetCapturedStdout();
   PS_close();
-  w.ps = test::readFile("icons.ps");
+  const std::string all = test::readFile("icons.ps");
+  w.ps = all.substr(static_cast<std::size_t>(dataEnd));
+  std::string data = all.substr(0, static_cast<std::size_t>(dataEnd));
+  for (std::size_t k = 0; k < dataProcLines; ++k) data.erase(0, data.find('\n') + 1);
+  w.data = data;
+  w.stored = storedCopies(data);
   return w;
 }
+
+using Stored = std::map<std::string, std::string>;
 
 TEST_F(IconTest, EntriesAsRead) {
   struct Case {
@@ -152,6 +218,7 @@ TEST_F(IconTest, MissingDefinitionFileGivesNoEntriesAndNoMessage) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const Written w = iconLines();
   EXPECT_EQ(w.ps, "");
+  EXPECT_EQ(w.data, "");
   EXPECT_EQ(w.console, "");
 }
 
@@ -180,12 +247,30 @@ TEST_F(IconTest, BracketsInEntryOrder) {
   const Written w = iconLines();
   EXPECT_EQ(w.ps,
             "BeginEPSF 10 20 translate 0.5 dup scale \n"
-            "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n"
+            "eps_1 run_eps\n"
             "EndEPSF\n"
             "BeginEPSF 30 40 translate 2 dup scale \n"
-            "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n"
+            "eps_2 run_eps\n"
             "EndEPSF\n");
+  EXPECT_EQ(w.stored, (Stored{{"eps_1", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n"},
+                              {"eps_2", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n"}}));
   EXPECT_EQ(w.console, "");
+}
+
+// A file named by several entries is stored once; each entry runs it.
+TEST_F(IconTest, OneStoredCopyPerFile) {
+  test::writeFile(iconFile, "A.EPS 1 1 1\nB.EPS 2 2 1\nA.EPS 3 3 0\n./A.EPS 4 4 2\nA.EPS 5 5 1\n");
+  test::writeFile("A.EPS", "(a) pop\n");
+  test::writeFile("B.EPS", "(b) pop\n");
+  const Written w = iconLines();
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 1 1 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n"
+            "BeginEPSF 2 2 translate 1 dup scale \neps_2 run_eps\nEndEPSF\n"
+            "BeginEPSF 3 3 translate 0 dup scale \nEndEPSF\n"
+            "BeginEPSF 4 4 translate 2 dup scale \neps_3 run_eps\nEndEPSF\n"
+            "BeginEPSF 5 5 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n");
+  EXPECT_EQ(w.stored.size(), 3u);
+  EXPECT_EQ(w.stored.at("eps_3"), "(a) pop\n");
 }
 
 TEST_F(IconTest, ScaleKeepsItsValue) {
@@ -193,34 +278,58 @@ TEST_F(IconTest, ScaleKeepsItsValue) {
       {"0.5", "0.5"},   {"0.25", "0.25"}, {"2", "2"},       {"0.1", "0.1"},
       {"+1.75", "1.75"}, {"-0.5", "-0.5"}, {"1.5e1", "15"},  {"1e-3", "0.001"},
       {"", "0"},        {"abc", "0"},     {"nan", "0"},     {"3x", "3"},
+      // Too small to draw: as a scale of 0.
+      {"1e-45", "0"},   {"-1e-7", "0"},   {"9.99e-7", "0"}, {"1e-6", "0.000001"},
+      {"-1e-6", "-0.000001"},
   };
   test::writeFile("A.EPS", "");
   for (const auto& [given, written] : cases) {
     SCOPED_TRACE(given);
     test::writeFile(iconFile, std::string("A.EPS 1 2 ") + given + "\n");
+    // An image of scale 0 is not run.
+    const std::string run = std::string(written) == "0" ? "" : "eps_1 run_eps\n";
     EXPECT_EQ(iconLines().ps, "BeginEPSF 1 2 translate " + std::string(written) +
-                                  " dup scale \nEndEPSF\n");
+                                  " dup scale \n" + run + "EndEPSF\n");
   }
 }
 
+// The stored copy holds the file's bytes unchanged: CR bytes too, which
+// PostScript takes as line ends where they stand and which binary image
+// data holds as pixels.
 TEST_F(IconTest, EpsBytesCopied) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
   struct Case {
     const char* what;
     std::string eps;
-    std::string copied;
   };
   const Case cases[] = {
-      {"CR LF line ends", "a\r\nb\r\n", "a\nb\n"},
-      {"a CR standing alone is a line end", "%c\r1 pop\r", "%c\n1 pop\n"},
-      {"no final line end", "1 pop", "1 pop\n"},
-      {"bytes above 127 and NUL", std::string("(\xE5\xFF\0)\n", 6), std::string("(\xE5\xFF\0)\n", 6)},
-      {"an empty file", "", ""},
+      {"CR LF line ends", "a\r\nb\r\n"},
+      {"a CR standing alone", "%c\r1 pop\r"},
+      {"no final line end", "1 pop"},
+      {"bytes above 127 and NUL", std::string("(\xE5\xFF\0)\n", 6)},
+      {"every byte, twice", everyByte + everyByte},
+      {"NUL groups", std::string(9, '\0')},
+      {"one to three bytes", "1"},
+      {"two bytes", "12"},
+      {"three bytes", "123"},
+      {"an empty file", ""},
+      {"more than a string holds", std::string(70000, '\r') + everyByte},
   };
   test::writeFile(iconFile, "X.EPS 0 0 1\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::writeFile("X.EPS", c.eps);
-    EXPECT_EQ(iconLines().ps, "BeginEPSF 0 0 translate 1 dup scale \n" + c.copied + "EndEPSF\n");
+    const Written w = iconLines();
+    EXPECT_EQ(w.ps, "BeginEPSF 0 0 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n");
+    EXPECT_EQ(w.stored, (Stored{{"eps_1", c.eps}}));
+    // The data is text of 7 bits in lines that begin with a blank.
+    for (const std::string& line : test::splitLines(w.data.substr(w.data.find('\n') + 1))) {
+      EXPECT_EQ(line.substr(0, 1), " ");
+      EXPECT_LE(line.size(), 78u);
+      for (char ch : line)
+        EXPECT_TRUE((ch >= ' ' && ch <= 'u') || ch == 'z' || ch == '~') << static_cast<int>(ch);
+    }
   }
 }
 
@@ -233,7 +342,8 @@ TEST_F(IconTest, MissingEpsFileGivesAnEmptyBracket) {
   EXPECT_EQ(w.ps,
             "BeginEPSF 1 2 translate 1 dup scale \nEndEPSF\n"
             "BeginEPSF 3 4 translate 1 dup scale \nEndEPSF\n"
-            "BeginEPSF 5 6 translate 1 dup scale \n1 pop\nEndEPSF\n");
+            "BeginEPSF 5 6 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n");
+  EXPECT_EQ(w.stored, (Stored{{"eps_1", "1 pop\n"}}));
 }
 
 // A preview header made for DOS: only the PostScript section it points to is
@@ -258,23 +368,24 @@ TEST_F(IconTest, DosBinaryHeader) {
   };
   const std::string rest = ps + "\x01\x02}{)";
   const Case cases[] = {
-      {"section inside", dosFile(30, static_cast<uint32_t>(ps.size()), rest), true,
-       "%!PS-Adobe-3.0 EPSF-3.0\n1 pop\n"},
+      {"section inside", dosFile(30, static_cast<uint32_t>(ps.size()), rest), true, ps},
       {"section reaching the end", dosFile(30, static_cast<uint32_t>(rest.size()), rest), true,
-       "%!PS-Adobe-3.0 EPSF-3.0\n1 pop\n\x01\x02}{)\n"},
+       rest},
       {"empty section", dosFile(30, 0, rest), true, ""},
       {"length past the end", dosFile(30, static_cast<uint32_t>(rest.size() + 1), rest), false, ""},
       {"offset past the end", dosFile(4000, 2, rest), false, ""},
       {"offset and length wrapping around", dosFile(30, 0xFFFFFFF0u, rest), false, ""},
       {"header cut short", std::string("\xC5\xD0\xD3\xC6\x1E\0\0", 7), false, ""},
-      {"magic alone is no header", "\xC5\xD0\xD3", true, "\xC5\xD0\xD3\n"},
+      {"magic alone is no header", "\xC5\xD0\xD3", true, "\xC5\xD0\xD3"},
   };
   test::writeFile(iconFile, "D.EPS 0 0 1\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::writeFile("D.EPS", c.file);
     const Written w = iconLines();
-    EXPECT_EQ(w.ps, "BeginEPSF 0 0 translate 1 dup scale \n" + c.ps + "EndEPSF\n");
+    EXPECT_EQ(w.ps, "BeginEPSF 0 0 translate 1 dup scale \n" +
+                        std::string(c.copied ? "eps_1 run_eps\n" : "") + "EndEPSF\n");
+    EXPECT_EQ(w.stored, (c.copied ? Stored{{"eps_1", c.ps}} : Stored{}));
     EXPECT_EQ(w.console, c.copied ? "" : "File D.EPS not available");
   }
 }
@@ -293,7 +404,7 @@ TEST_F(IconTest, OutputFileAndLogAreNotCopied) {
     p_psFile = std::fopen("OUT.PS", "w");
     oPS("%!PS");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(readEps(name));
+    EXPECT_FALSE(readEps(name, "eps_1"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "File " + std::string(name) + " is the output file or the log, not copied\n");
     PS_close();
@@ -316,8 +427,8 @@ TEST_F(IconTest, SkippedLineReportedOnce) {
             "characters\n"
             "Icon entry C.EPS skipped: a column is longer than 24 characters\n");
   EXPECT_EQ(w.ps,
-            "BeginEPSF 1 1 translate 1 dup scale \nEndEPSF\n"
-            "BeginEPSF 3 3 translate 3 dup scale \nEndEPSF\n");
+            "BeginEPSF 1 1 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n"
+            "BeginEPSF 3 3 translate 3 dup scale \neps_2 run_eps\nEndEPSF\n");
 }
 
 TEST_F(IconTest, EpsfProcedures) {
@@ -388,9 +499,9 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   ASSERT_TRUE(PS_close());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string text = test::readFile("LOG.PS");
-  EXPECT_NE(text.find("BeginEPSF 300 40 translate 0.25 dup scale \n%!PS-Adobe-3.0 EPSF-3.0\n"),
+  EXPECT_NE(text.find("BeginEPSF 300 40 translate 0.25 dup scale \neps_1 run_eps\nEndEPSF\n"),
             std::string::npos);
-  EXPECT_NE(text.find("BeginEPSF 330 180 translate 0.4 dup scale \n%!PS-Adobe-3.0 EPSF-3.0\n"),
+  EXPECT_NE(text.find("BeginEPSF 330 180 translate 0.4 dup scale \neps_2 run_eps\nEndEPSF\n"),
             std::string::npos);
   EXPECT_EQ(text.find("undefined-name"), std::string::npos);
   EXPECT_EQ(text.find('\r'), std::string::npos);
