@@ -192,16 +192,30 @@ bool storedCommandAllowed() {
   if (cfgUnreadable) return false;
   // Without a file to read, the command came from this run's own switches.
   if (!cfgLoaded) return true;
+  const char* name = defCfgFile.c_str();
+  const auto refuse = [name](const char* why) {
+    std::printf("\nStored command not run: %s %s\n", name, why);
+    return false;
+  };
+  // Whoever may write in a directory may put a file of their own in the place
+  // of one that is there.
+  const auto openDirectory = [](const std::string& file) {
+    struct stat dir {};
+    return stat(directoryOf(file).c_str(), &dir) != 0 || (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  };
+  // The file as it was read: the target, when the name is a symbolic link.
   const struct stat& st = loadedStat;
-  if (st.st_uid != geteuid()) {
-    std::printf("\nStored command not run: %s belongs to another user\n", defCfgFile.c_str());
-    return false;
+  if (st.st_uid != geteuid()) return refuse("belongs to another user");
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return refuse("can be written by group or others");
+  struct stat named {};
+  if (lstat(name, &named) != 0) return refuse("is gone");
+  if (S_ISLNK(named.st_mode)) {
+    if (named.st_uid != geteuid()) return refuse("is a link that belongs to another user");
+    const std::string target = targetName();
+    if (target == defCfgFile || openDirectory(target))
+      return refuse("is a link into a directory that group or others can write");
   }
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    std::printf("\nStored command not run: %s can be written by group or others\n",
-                defCfgFile.c_str());
-    return false;
-  }
+  if (openDirectory(defCfgFile)) return refuse("is in a directory that group or others can write");
   return true;
 }
 

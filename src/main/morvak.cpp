@@ -3,6 +3,7 @@
 // switches, card generation when asked for, the configuration written back,
 // and the stored operating-system command.
 #include <cstdio>
+#include <string>
 
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
@@ -11,7 +12,9 @@
 #include "main/usage.hpp"
 #include "log/log_scan.hpp"
 #include "cfg/build_info.hpp"
+#include "platform/run_lock.hpp"
 #include "platform/shell.hpp"
+#include "platform/streams.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
@@ -44,18 +47,44 @@ static void generateCards() {
   }
 }
 
+// The lock file of the directory that holds the configuration file.
+static std::string lockFileName() {
+  const auto slash = defCfgFile.rfind('/');
+  const std::string name = "morvak.lck";
+  return slash == std::string::npos ? name : defCfgFile.substr(0, slash + 1) + name;
+}
+
+// The stored command acts on what the run made (it prints the document, for
+// one), so it runs only after a run in which nothing failed.
+static void runStoredCommand() {
+  if (!cfg.oscall.b) return;
+  if (exitStatus != 0) {
+    std::printf("\nStored command not run: the run failed\n");
+    return;
+  }
+  if (storedCommandAllowed()) runCommand(cfg.oscall.s);
+}
+
+// Two runs in one directory take turns from reading the configuration to
+// writing it back, with the document in between. The stored command runs
+// after the lock is given back, so that a command which starts morvak again
+// does not wait for its own caller.
 static int run(int argc, char** argv) {
+  openClosedStandardStreams();
   fillBuildInfo();
   // --help and --version answer and end the run: nothing is stored or run.
   if (answerUsageWords(argc, argv)) return exitStatus;
   printBanner();
+  takeRunLock(lockFileName());
   if (getCfg(argc, argv)) generateCards();
-  if (!writeCfgFile()) {
+  const bool written = writeCfgFile();
+  releaseRunLock();
+  if (!written) {
     std::printf("\nError in writing to configuration file\n");
     noteFailure();
     return exitStatus;
   }
-  if (cfg.oscall.b && storedCommandAllowed()) runCommand(cfg.oscall.s);
+  runStoredCommand();
   return exitStatus;
 }
 

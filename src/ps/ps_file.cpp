@@ -10,6 +10,7 @@
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/build_info.hpp"
+#include "platform/streams.hpp"
 #include "ps/icons.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
@@ -86,7 +87,8 @@ bool PS_print_header() {
                 cfg.dest.s.c_str());
     return false;
   }
-  p_psFile = std::fopen(cfg.dest.s.c_str(), "w");
+  // A document on standard output sends the console text to standard error.
+  p_psFile = openOutputFile(cfg.dest.s);
   if (p_psFile == nullptr) {
     std::printf("Creating %s From empty.\n", cfg.dest.s.c_str());
     return false;
