@@ -136,7 +136,7 @@ bool confFile() {
   cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
   const bool verdict = readCfgFile();
   // A refused last line of an overlong file stops the run's switches.
-  if (!verdict) noteFailure();
+  if (!verdict) noteRefusal();
   return verdict && !cfgUnreadable;
 }
 
@@ -211,8 +211,8 @@ bool storedCommandAllowed() {
   if (lstat(name, &named) != 0) return refuse("is gone");
   if (S_ISLNK(named.st_mode)) {
     if (named.st_uid != geteuid()) return refuse("is a link that belongs to another user");
-    const std::string target = targetName();
-    if (target == defCfgFile || openDirectory(target))
+    const std::string target = lookUpPlainFile(defCfgFile).path;
+    if (target.empty() || target == defCfgFile || openDirectory(target))
       return refuse("is a link into a directory that group or others can write");
   }
   if (openDirectory(defCfgFile)) return refuse("is in a directory that group or others can write");

@@ -58,7 +58,9 @@ static std::string lockFileName() {
 // one), so it runs only after a run in which nothing failed.
 static void runStoredCommand() {
   if (!cfg.oscall.b) return;
-  if (exitStatus != 0) {
+  // A refused switch leaves whole files behind; a failed read or write may
+  // not (a document cut short must not go to the printer).
+  if (runFailed) {
     std::printf("\nStored command not run: the run failed\n");
     return;
   }

@@ -105,7 +105,7 @@ bool getCfg(int argc, char** argv) {
   for (int k = 1; k < argc && ok; ++k) {
     if (!redefCfg(argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);
-      noteFailure();
+      noteRefusal();
       ok = false;
     }
   }
@@ -132,7 +132,7 @@ bool redefCfg(std::string_view s) {
   if (!ok) {
     std::printf("\nSwitch error: %s. Illegal parameter: %s.\n", name.c_str(), value.c_str());
     std::printf("%s\n", errType.c_str());
-    noteFailure();
+    noteRefusal();
   }
   return true;
 }

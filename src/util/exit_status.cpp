@@ -3,7 +3,13 @@
 namespace morvak {
 
 int exitStatus = 0;
+bool runFailed = false;
 
-void noteFailure() { exitStatus = 1; }
+void noteFailure() {
+  exitStatus = 1;
+  runFailed = true;
+}
+
+void noteRefusal() { exitStatus = 1; }
 
 }  // namespace morvak

@@ -124,4 +124,11 @@ std::FILE* openPlainFile(const std::string& name, std::string& reason) {
   return f;
 }
 
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 }  // namespace morvak

@@ -30,6 +30,9 @@ struct PlainFile {
 };
 PlainFile lookUpPlainFile(const std::string& name);
 
+// The directory part of a path ("." for a bare name).
+std::string directoryOf(const std::string& path);
+
 // Opens a name that lookUpPlainFile finds regular for reading, without ever
 // waiting on a pipe or a device put there meanwhile. nullptr when it is
 // missing (`reason` empty) or refused or fails to open (`reason` says why).

@@ -83,13 +83,6 @@ void restoreHandlers(const SavedHandlers& saved) {
     if (saved.installed[i]) sigaction(cleanupSignals[i], &saved.old[i], nullptr);
 }
 
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string baseOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

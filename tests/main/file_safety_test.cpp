@@ -220,7 +220,10 @@ TEST(FileSafety, TerminatedRunLeavesNoTemporaryConfiguration) {
   // strace ends as its program ended: by the signal.
   EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM) || (WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGTERM))
       << raw;
-  EXPECT_EQ(entries(d.path), (std::set<std::string>{"K1EA.LOG", "morvak.cfg", "run.pid"}));
+  // The run's lock file may stay behind: the next run takes it over.
+  std::set<std::string> left = entries(d.path);
+  left.erase("morvak.lck");
+  EXPECT_EQ(left, (std::set<std::string>{"K1EA.LOG", "morvak.cfg", "run.pid"}));
   EXPECT_EQ(readFile(d.file("morvak.cfg")), old);
 }
 
