@@ -278,11 +278,13 @@ char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, 
                                                            (5 * fieldSize + 2 * shortSize)) +
                                        std::size_t{3} * (1 + 7 * cardRowsMax) + 32,
                 "room for every byte of a field escaped in four");
-  if (tableRows() <= 1 && !rows.empty()) return putCardRecord(out, rows.front(), no, b);
+  // A card without QSOs is a blank card.
+  if (rows.empty()) return putEmptyRecordRows(out, no);
+  if (tableRows() <= 1) return putCardRecord(out, rows.front(), no, b);
   const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(tableRows()));
   out = putRowsHead(out, no);
   out = put(out, " (");
-  if (count > 0) out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
+  out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
   *out++ = ')';
   for (std::size_t r = 0; r < count; ++r) {
     const CardTexts t = shownTexts(rows[r]);
@@ -301,6 +303,14 @@ char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, 
 char* putEmptyRecordRows(char* out, int16_t no) {
   const std::size_t count = static_cast<std::size_t>(tableRows());
   out = putRowsHead(out, no);
+  if (count == 1) {
+    // The blank card of one QSO, as makeEmptyQSL writes it.
+    out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
+    out = putPsEscaped(out, cut(cfg.century.s, shortSize));
+    out = put(out, ") print");
+    if (no == cfg.cardsPerSheet.i) *out++ = '1';
+    return put(out, "card\n");
+  }
   out = put(out, " (____________)");
   for (std::size_t r = 0; r < count; ++r) {
     out = put(out, " ( ) ( ) ( ) (  :  ) ( ) ( ) (");

@@ -92,10 +92,12 @@ constexpr std::size_t recordRowsRoom = 3600;
 // rows, one row each in their order, at out (room for recordRowsRoom bytes);
 // gives the end of what it wrote. The call sign is the first QSO's; QSOs
 // beyond the table's rows are left out. With a table of one row it writes
-// the record of a card of one QSO, the first of rows. Changes nothing but b.
+// the record of a card of one QSO, the first of rows; without QSOs, the
+// record of a blank card. Changes nothing but b.
 char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
 // The record of a blank card with every row of the table empty, as a blank
-// card of one QSO has its boxes, at out (room for recordRowsRoom bytes).
+// card of one QSO has its boxes, at out (room for recordRowsRoom bytes); with
+// a table of one row the record makeEmptyQSL writes.
 char* putEmptyRecordRows(char* out, int16_t no);
 // Counts and writes one blank card with the table's rows: the blank card of
 // makeEmptyQSL when the table has one row.

@@ -107,7 +107,13 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
     EXPECT_EQ(recordOf(two, 2),
               "posCard2 (LA1ABC/P) (599) (SSB) (14.025) (12:34) (01) (Sep) (1998) print1card\n");
   }
-  // A blank card too.
+  // Without QSOs: a blank card, for one row and for several.
+  cardRows = 1;
+  EXPECT_EQ(recordOf({}, 2), "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card\n");
+  cardRows = 2;
+  EXPECT_EQ(recordOf({}, 1), "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19)"
+                             " ( ) ( ) ( ) (  :  ) ( ) ( ) (19) 2 printrows\n");
+  // A blank card written as a card of one QSO is written.
   cardRows = 1;
   ASSERT_TRUE(PS_print_header());
   const long before = std::ftell(p_psFile);
