@@ -8,6 +8,7 @@
 
 #include "cfg/config.hpp"
 #include "log/fields.hpp"
+#include "ps/prolog.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
@@ -247,6 +248,87 @@ bool QSL_blanks(long n) {
   // below reports it.
   for (long k = 0; k < n && std::ferror(p_psFile) == 0; ++k) makeEmptyQSL();
   return QSL_completeSheet();
+}
+
+// One field of a record: in the extended alphabet when it is on, cut to its
+// size and escaped.
+static char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b) {
+  if (!cfg.xchar.b) return putPsEscaped(out, cut(text, size));
+  b.converted = utf8ToVector(text);
+  return putPsEscaped(out, cut(b.converted, size));
+}
+
+// The end of a record of several rows: the number of rows and the print
+// command, print1rows for the last card of its sheet.
+static char* putRowsTail(char* out, std::size_t count, int16_t no) {
+  *out++ = ' ';
+  out = std::to_chars(out, out + 8, count).ptr;
+  out = put(out, " print");
+  if (no == cfg.cardsPerSheet.i) *out++ = '1';
+  return put(out, "rows\n");
+}
+
+static char* putRowsHead(char* out, int16_t no) {
+  out = put(out, "posCard");
+  return std::to_chars(out, out + 8, no).ptr;
+}
+
+char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b) {
+  static_assert(recordRowsRoom >= 32 + 4 * (fieldSize + std::size_t{cardRowsMax} *
+                                                           (5 * fieldSize + 2 * shortSize)) +
+                                       std::size_t{3} * (1 + 7 * cardRowsMax) + 32,
+                "room for every byte of a field escaped in four");
+  // A card without QSOs is a blank card.
+  if (rows.empty()) return putEmptyRecordRows(out, no);
+  if (tableRows() <= 1) return putCardRecord(out, rows.front(), no, b);
+  const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(tableRows()));
+  out = putRowsHead(out, no);
+  out = put(out, " (");
+  out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
+  *out++ = ')';
+  for (std::size_t r = 0; r < count; ++r) {
+    const CardTexts t = shownTexts(rows[r]);
+    const std::string_view texts[] = {t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
+    constexpr std::size_t sizes[] = {fieldSize, fieldSize, shortSize, fieldSize,
+                                     fieldSize, fieldSize, shortSize};
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+      out = put(out, " (");
+      out = putField(out, texts[k], sizes[k], b);
+      *out++ = ')';
+    }
+  }
+  return putRowsTail(out, count, no);
+}
+
+char* putEmptyRecordRows(char* out, int16_t no) {
+  const std::size_t count = static_cast<std::size_t>(tableRows());
+  out = putRowsHead(out, no);
+  if (count == 1) {
+    // The blank card of one QSO, as makeEmptyQSL writes it.
+    out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
+    out = putPsEscaped(out, cut(cfg.century.s, shortSize));
+    out = put(out, ") print");
+    if (no == cfg.cardsPerSheet.i) *out++ = '1';
+    return put(out, "card\n");
+  }
+  out = put(out, " (____________)");
+  for (std::size_t r = 0; r < count; ++r) {
+    out = put(out, " ( ) ( ) ( ) (  :  ) ( ) ( ) (");
+    out = putPsEscaped(out, cut(cfg.century.s, shortSize));
+    *out++ = ')';
+  }
+  return putRowsTail(out, count, no);
+}
+
+void makeEmptyQSLRows() {
+  if (tableRows() <= 1) {
+    makeEmptyQSL();
+    return;
+  }
+  static char bytes[recordRowsRoom];
+  nextCard();
+  char* const end = putEmptyRecordRows(bytes, crdNo);
+  sPS(std::string_view(bytes, static_cast<std::size_t>(end - bytes)));
 }
 
 }  // namespace morvak

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,5 +82,25 @@ bool QSL_openDocument();
 // every "\", "(" and ")" preceded by a backslash, control bytes as octal
 // escapes.
 std::string cardText(std::string_view text);
+
+// Cards of several QSOs (tableRows() above 1, see ps/prolog.hpp). The most a
+// record of a card of several rows takes with its line end: the call sign
+// and seven fields for each row of the largest table, every byte escaped in
+// four, the parentheses, the number of rows and the print command.
+constexpr std::size_t recordRowsRoom = 3600;
+// Writes the record of the card numbered no on its sheet for the QSOs of
+// rows, one row each in their order, at out (room for recordRowsRoom bytes);
+// gives the end of what it wrote. The call sign is the first QSO's; QSOs
+// beyond the table's rows are left out. With a table of one row it writes
+// the record of a card of one QSO, the first of rows; without QSOs, the
+// record of a blank card. Changes nothing but b.
+char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
+// The record of a blank card with every row of the table empty, as a blank
+// card of one QSO has its boxes, at out (room for recordRowsRoom bytes); with
+// a table of one row the record makeEmptyQSL writes.
+char* putEmptyRecordRows(char* out, int16_t no);
+// Counts and writes one blank card with the table's rows: the blank card of
+// makeEmptyQSL when the table has one row.
+void makeEmptyQSLRows();
 
 }  // namespace morvak

@@ -253,7 +253,48 @@ void writePrintcard(bool logo) {
   oPS("} def");
 }
 
+// A card of several QSOs. The QSO boxes become the columns of a table with
+// a row for each QSO, row_space apart; the table grows both ways, and the
+// texts above it (title, country, own call sign and, a little, the worked
+// station) move up while the locator and the station lines move down, so
+// that nothing meets the rows. The last row stands where a card of one QSO
+// has its texts.
+void writeRowsGeometry() {
+  oPS("% The QSO boxes as a table of " + std::to_string(tableRows()) +
+      " rows; the texts around it make room.");
+  oPS("/rows " + std::to_string(tableRows()) +
+      " def /row_space 9 def /h_rows {rows 1 sub row_space mul} def");
+  oPS("/h_littlebox {22 h_rows add} def /h_qslinfo {108 y_ref add h_rows 3 div sub} def");
+  oPS("/h_my_sig {h_bigbox 72 sub h_rows 2 mul 3 div add} def");
+  oPS("/h_toRadio {y_ref h_bigbox add 36 sub h_rows 2 mul 9 div add} def");
+  oPS("/h_stn_1 {80 x_ref add h_rows 2 mul 9 div sub} def");
+  oPS("/posrowdata {exch poslittleboxdata 0 rows 1 sub 3 -1 roll sub row_space mul rmoveto} def");
+}
+
+// The record of a card of several QSOs pushes the call sign, the seven texts
+// of each QSO in the order a card of one QSO has them (report, mode,
+// frequency, UTC, day, month, year) and the number of QSOs. printcard draws
+// the card with its boxes empty; then each QSO fills its row, the last one
+// on the stack (the last QSO) the lowest row, the first one under the
+// captions. Rows beyond the number stay empty.
+constexpr const char* printRowsLines[] = {
+    "% Call sign, seven texts for each QSO, the number of QSOs.",
+    "/printrow {/qso_row exch def font_QSOinfo",
+    "  0 1 6 {qso_row posrowdata show} for} def",
+    "/printrows {/qso_count exch def",
+    "  qso_count 7 mul index () () () () () () () printcard",
+    "  qso_count 1 sub -1 0 {printrow} for pop} def",
+    "/print1rows {printrows showpage} def",
+};
+
 }  // namespace
+
+int16_t cardRows = 1;
+
+int16_t tableRows() {
+  if (cardRows < 1) return 1;
+  return cardRows > cardRowsMax ? cardRowsMax : cardRows;
+}
 
 std::string marginText() {
   if (isPsNumber(cfg.margin.s)) return cfg.margin.s;
@@ -315,6 +356,7 @@ void PS_header() {
     PS_icon_data();
   }
   writeGeometry();
+  if (tableRows() > 1) writeRowsGeometry();
   card_pos(cfg.cardsPerSheet.i);
   if (cfg.frame.b) writeLines(bigboxLines);
   if (cfg.corners.b) writeLines(markcornersLines);
@@ -329,6 +371,7 @@ void PS_header() {
   const bool logo = cfg.logo.b && PS_logo();
   writePrintcard(logo);
   oPS("/print1card {printcard showpage} def");
+  if (tableRows() > 1) writeLines(printRowsLines);
 }
 
 }  // namespace morvak

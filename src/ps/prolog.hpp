@@ -1,6 +1,7 @@
 // The prolog: card geometry, fonts and the card-drawing procedures.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,14 @@ void prt_fonts();
 // shade of "." is 0).
 std::string marginText();
 std::string shadeText();
+
+// The number of QSO rows on a card: 1 is the card of one QSO; above 1 the
+// prolog turns the QSO boxes into a table of that many rows and defines
+// printrows and print1rows for the card records.
+extern int16_t cardRows;
+constexpr int16_t cardRowsMax = 5;
+// cardRows within 1 to cardRowsMax: the rows the prolog and the card records
+// agree on.
+int16_t tableRows();
 
 }  // namespace morvak
