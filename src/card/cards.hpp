@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "card/qso.hpp"
 #include "cfg/config.hpp"
 
 namespace morvak {
@@ -13,20 +14,10 @@ namespace morvak {
 extern int16_t crdNo;      // number of the current card on its sheet, 0 before the first
 extern long crdCntTot;     // cards written in the run
 
-// The card of a recognised QSO line.
-void printCard(std::string_view line);
-
-// The eight texts of a card, as views: into the log line, the caller's
-// strings or the configuration.
-struct CardTexts {
-  std::string_view day, mon, yr, wrk, time, frq, mod, rpt;
-};
-
-// The texts a card puts together: the year with its century, the time
-// "hr:min", a text in the extended alphabet. They keep their room from card
-// to card.
+// A text a card puts together, in the extended alphabet: it keeps its room
+// from card to card.
 struct CardBuffers {
-  std::string yearText, timeText, converted;
+  std::string converted;
 };
 
 // The texts that the last card leaves in the configuration, in the order of
@@ -39,13 +30,12 @@ struct LastCardTexts {
 // with every byte escaped in four, the parentheses and the print command.
 constexpr std::size_t recordRoom = 840;
 
-// The card texts of a QSO line, cut by the positions of the log; the year
-// and time are put together in b.
-CardTexts lineCardTexts(std::string_view line, CardBuffers& b);
 // Writes the record of the card numbered no on its sheet, with its line end,
 // at out (room for recordRoom bytes); gives the end of what it wrote. Reads
 // the configuration and changes nothing but b.
 char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
+// The same for an empty card.
+char* putBlankRecord(char* out, int16_t no);
 // The number on its sheet of the card k places (from 0) after a card
 // numbered `before` (0 before the first card of a document).
 int16_t sheetNumber(int16_t before, long k);
@@ -55,18 +45,6 @@ std::array<cfgElType*, 4> lastCardElements();
 // Loads text into el when its rule accepts it, else leaves el alone; the
 // error text stays as it was either way. True when it was accepted.
 bool takeLastText(cfgElType& el, std::string_view text);
-void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
-             const std::string& wrk, const std::string& time, const std::string& frq,
-             const std::string& mod, const std::string& rpt);
-// The card of one QSO whose year already holds its century (makeQSL puts
-// the configured century in front of the year field of a text log; an ADIF
-// date carries its own).
-void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
-              const std::string& wrk, const std::string& time, const std::string& frq,
-              const std::string& mod, const std::string& rpt);
-void makeEmptyQSL();
-void QSO_hd(std::string& rec);
-void QSO_tail(std::string& rec);
 // Fills the sheet, closes the document, prints the count. False when the
 // document could not be written.
 bool QSL_completeSheet();
@@ -77,9 +55,5 @@ bool QSL_blanks(long n);
 // numbering on a fresh sheet. False (nothing written) when the file could not
 // be created, or when it would replace one of the files the program reads.
 bool QSL_openDocument();
-// A field text as it stands between the parentheses of a card record:
-// every "\", "(" and ")" preceded by a backslash, control bytes as octal
-// escapes.
-std::string cardText(std::string_view text);
 
 }  // namespace morvak

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cfg/config.hpp"
 #include "util/groups.hpp"
 
 namespace morvak {
@@ -56,6 +57,31 @@ QsoFields cutQsoFields(std::string_view line) {
   getChunk(f.mod, line, c_qp.mod);
   getChunk(f.rpt, line, c_qp.rpt);
   return f;
+}
+
+std::size_t lineJoinedRoom(std::string_view line) {
+  // Year and century, hour, ":" and minute; every field is part of the line.
+  return cfg.century.s.size() + 3 * line.size() + 1;
+}
+
+// Two texts put together at the end of buf, with the separator between them
+// when it is not NUL.
+static std::string_view joinedText(std::string& buf, std::string_view a, char separator,
+                                   std::string_view b) {
+  const std::size_t at = buf.size();
+  buf.append(a);
+  if (separator != '\0') buf += separator;
+  buf.append(b);
+  return std::string_view(buf).substr(at);
+}
+
+CardTexts lineCardTexts(std::string_view line, std::string& joined) {
+  const std::string_view yr = joinedText(joined, cfg.century.s, '\0', chunkView(line, c_qp.yr));
+  const std::string_view time =
+      joinedText(joined, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
+  return {chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
+          chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
+          chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)};
 }
 
 }  // namespace morvak

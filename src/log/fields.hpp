@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "card/qso.hpp"
 #include "cfg/positions.hpp"
 
 namespace morvak {
@@ -17,5 +18,13 @@ struct QsoFields {
   std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
 };
 QsoFields cutQsoFields(std::string_view line);
+
+// The card texts of a QSO line, cut by the positions in force: views into
+// the line, but for the year with its century and the time "hr:min", which
+// are put together at the end of `joined` (the views into it hold until it
+// grows: reserve room for every line of a batch first, lineJoinedRoom each).
+CardTexts lineCardTexts(std::string_view line, std::string& joined);
+// The room the texts of one line may take in `joined`.
+std::size_t lineJoinedRoom(std::string_view line);
 
 }  // namespace morvak
