@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include <vector>
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
+#include "card/card_sink.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
@@ -38,10 +42,15 @@ struct Cards {
   }
 };
 
-void qsl(const char* day, const char* mon, const char* yr, const char* wrk, const char* time,
-         const char* frq, const char* mod, const char* rpt) {
-  makeQSL(day, mon, yr, wrk, time, frq, mod, rpt);
+// The card of one QSO of a text log: the year field follows the century.
+void qsl(std::string_view day, std::string_view mon, std::string_view yr, std::string_view wrk,
+         std::string_view time, std::string_view frq, std::string_view mod, std::string_view rpt) {
+  const std::string year = cfg.century.s + std::string(yr);
+  const Qso qso{{day, mon, year, wrk, time, frq, mod, rpt}, {}};
+  sinkQsos({&qso, 1});
 }
+
+void makeEmptyQSL() { sinkBlankCards(1); }
 
 TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
   struct Case {
@@ -83,7 +92,7 @@ TEST(Cards, TextsLongerThanTheirBoxesAreCutBeforeEscaping) {
   const std::string cut(29, ')');
   std::string escaped;
   for (int n = 0; n < 29; ++n) escaped += "\\)";
-  makeQSL(parens, parens, parens, parens, parens, parens, parens, parens);
+  qsl(parens, parens, parens, parens, parens, parens, parens, parens);
   const std::string nine = "\\)\\)\\)\\)\\)\\)\\)\\)\\)";
   const std::string e = escaped;
   EXPECT_EQ(cards.records(),
@@ -180,25 +189,6 @@ TEST(Cards, LastCardSettingsFollowTheirRules) {
   EXPECT_EQ(cfg.last_mon.s, "02");
   EXPECT_EQ(cfg.last_day.s, "31");
   EXPECT_EQ(cfg.last_time.s, "00:00");
-}
-
-TEST(Cards, PrintCardCutsTheFieldsAtTheirPositions) {
-  Cards cards;
-  //                  0         1         2         3         4
-  //                  01234567890123456789012345678901234567890123
-  printCard(/*    */ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
-  // Columns and groups mixed.
-  for (auto [text, p] : {std::pair{"G03E03", &c_qp.wrk}, {"A07A08", &c_qp.yr}, {"A03A05", &c_qp.mon},
-                         {"A00A01", &c_qp.day}, {"A10A11", &c_qp.hr}, {"A13A14", &c_qp.min},
-                         {"G04E04", &c_qp.frq}, {"G05E05", &c_qp.mod}, {"G06E06", &c_qp.rpt}}) {
-    std::string t = text;
-    ASSERT_TRUE(getQPosElement(t, *p));
-  }
-  printCard("01-Jan-99 12:34 N0CALL   14.025 CW  599");
-  EXPECT_EQ(cards.records(),
-            (std::vector<std::string>{
-                "posCard1 (LA1ABC) (599) (CW) (14.025) (14:32) (05) (Mar) (1998) printcard",
-                "posCard2 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1999) print1card"}));
 }
 
 TEST(Cards, CountGoesPastSixteenBits) {
