@@ -50,7 +50,7 @@ void qsl(std::string_view day, std::string_view mon, std::string_view yr, std::s
   sinkQsos({&qso, 1});
 }
 
-void makeEmptyQSL() { sinkBlankCards(1); }
+void blankCard() { sinkBlankCards(1); }
 
 TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
   struct Case {
@@ -137,8 +137,8 @@ TEST(Cards, NumberingOnTheSheetAndCompletion) {
 
 TEST(Cards, EmptyCardAndCentury) {
   Cards cards;
-  makeEmptyQSL();
-  makeEmptyQSL();
+  blankCard();
+  blankCard();
   loadCfg(cfg.century, "20");
   qsl("01", "Jan", "01", "N0CALL", "12:34", "14", "CW", "599");
   cfg.century.s = "";  // beyond the century's rule, as a four-digit year field would want it
@@ -158,7 +158,7 @@ TEST(Cards, FixedModeAndReportForQsoCardsOnly) {
   selectCfg(cfg.fixmod, "SSB");
   selectCfg(cfg.fixrpt, "5NN TU");
   qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
-  makeEmptyQSL();
+  blankCard();
   selectCfg(cfg.fixmod, "0");  // switched off: the log's own mode again
   qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
   const auto recs = cards.records();
@@ -189,6 +189,54 @@ TEST(Cards, LastCardSettingsFollowTheirRules) {
   EXPECT_EQ(cfg.last_mon.s, "02");
   EXPECT_EQ(cfg.last_day.s, "31");
   EXPECT_EQ(cfg.last_time.s, "00:00");
+}
+
+TEST(Cards, LastCardIsStoredWhole) {
+  struct Stored {
+    std::string yr, mon, day, time;
+    bool operator==(const Stored&) const = default;
+  };
+  const auto stored = [] {
+    return Stored{cfg.last_yr.s, cfg.last_mon.s, cfg.last_day.s, cfg.last_time.s};
+  };
+  const std::string fourteen = "Januaryyyyyyy.";  // a month text longer than its rule allows
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::vector<std::string>>> batches;  // day, month, year field, time of each card
+    Stored want;
+  };
+  const Case cases[] = {
+      {"one unfit text keeps the card before, all four texts",
+       {{{"05", "Mar", "98", "14:32"}}, {{"06", fourteen, "99", "15:47"}}},
+       {"1998", "Mar", "05", "14:32"}},
+      {"the last fit card of a batch",
+       {{{"05", "Mar", "98", "14:32"}, {"06", "Apr", "99", "15:47"}, {"07", fourteen, "00", "16:00"}}},
+       {"1999", "Apr", "06", "15:47"}},
+      {"an unfit time alone",
+       {{{"05", "Mar", "98", "14:32"}, {"06", "Apr", "99", "15:47:59:00:00"}}},
+       {"1998", "Mar", "05", "14:32"}},
+      {"no fit card leaves the stored card as it was",
+       {{{"6x", "Apr", "99", "15:47"}}}, {"", "", "0", ""}},
+  };
+  for (const Case& c : cases) {
+    Cards cards;
+    // What the configuration held before the run.
+    cfg.last_yr.s = "";
+    cfg.last_mon.s = "";
+    cfg.last_day.s = "0";
+    cfg.last_time.s = "";
+    for (const auto& batch : c.batches) {
+      std::vector<std::string> years;
+      for (const auto& card : batch) years.push_back(cfg.century.s + card[2]);
+      std::vector<Qso> qsos;
+      for (std::size_t k = 0; k < batch.size(); ++k)
+        qsos.push_back(Qso{CardTexts{batch[k][0], batch[k][1], years[k], "N0CALL", batch[k][3],
+                                     "14", "CW", "599"},
+                           {}});
+      sinkQsos(qsos);
+    }
+    EXPECT_EQ(stored(), c.want) << c.what;
+  }
 }
 
 TEST(Cards, CountGoesPastSixteenBits) {
