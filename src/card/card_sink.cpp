@@ -76,14 +76,9 @@ static void writeCards(std::size_t cards, std::size_t guess, Build build) {
 }
 
 void sinkQsos(std::span<const Qso> batch) {
-  // A record is seldom much longer than the sum of its texts.
-  std::size_t guess = 0;
-  for (const Qso& q : batch) {
-    const CardTexts& t = q.texts;
-    guess += 40 + t.day.size() + t.mon.size() + t.yr.size() + t.wrk.size() + t.time.size() +
-             t.frq.size() + t.mod.size() + t.rpt.size();
-  }
-  writeCards(batch.size(), guess + guess / 5, [&](char* out, std::size_t k, int16_t no) {
+  // Most records are shorter than this; a longer one makes the room grow.
+  constexpr std::size_t usualRecord = 128;
+  writeCards(batch.size(), batch.size() * usualRecord, [&](char* out, std::size_t k, int16_t no) {
     return putCardRecord(out, batch[k].texts, no, buffers);
   });
   rememberLastCard(batch);

@@ -103,11 +103,11 @@ static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {
   }
   // The year and time texts of the batch stay where they are put: the
   // room for all of them is there before the first.
-  b.joined.clear();
-  b.joined.reserve(room);
+  if (b.joined.size() < room) b.joined.resize(std::max(room, 2 * b.joined.size()));
+  char* at = b.joined.data();
   b.qsos.resize(b.qsoLines.size());
   for (std::size_t k = 0; k < b.qsoLines.size(); ++k)
-    b.qsos[k].texts = lineCardTexts(b.qsoLines[k], b.joined);
+    b.qsos[k].texts = lineCardTexts(b.qsoLines[k], at);
   sinkQsos(b.qsos);
 }
 

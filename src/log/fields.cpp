@@ -1,6 +1,7 @@
 #include "log/fields.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cfg/config.hpp"
 #include "util/groups.hpp"
@@ -64,21 +65,27 @@ std::size_t lineJoinedRoom(std::string_view line) {
   return cfg.century.s.size() + 3 * line.size() + 1;
 }
 
-// Two texts put together at the end of buf, with the separator between them
-// when it is not NUL.
-static std::string_view joinedText(std::string& buf, std::string_view a, char separator,
-                                   std::string_view b) {
-  const std::size_t at = buf.size();
-  buf.append(a);
-  if (separator != '\0') buf += separator;
-  buf.append(b);
-  return std::string_view(buf).substr(at);
+static char* put(char* out, std::string_view text) {
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-CardTexts lineCardTexts(std::string_view line, std::string& joined) {
-  const std::string_view yr = joinedText(joined, cfg.century.s, '\0', chunkView(line, c_qp.yr));
+// Two texts put together at `room`, with the separator between them when it
+// is not NUL; `room` then points past them.
+static std::string_view joinedText(char*& room, std::string_view a, char separator,
+                                   std::string_view b) {
+  char* const begin = room;
+  room = put(room, a);
+  if (separator != '\0') *room++ = separator;
+  room = put(room, b);
+  return {begin, static_cast<std::size_t>(room - begin)};
+}
+
+CardTexts lineCardTexts(std::string_view line, char*& room) {
+  const std::string_view yr = joinedText(room, cfg.century.s, '\0', chunkView(line, c_qp.yr));
   const std::string_view time =
-      joinedText(joined, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
+      joinedText(room, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
   return {chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
           chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
           chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)};

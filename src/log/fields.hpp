@@ -21,10 +21,9 @@ QsoFields cutQsoFields(std::string_view line);
 
 // The card texts of a QSO line, cut by the positions in force: views into
 // the line, but for the year with its century and the time "hr:min", which
-// are put together at the end of `joined` (the views into it hold until it
-// grows: reserve room for every line of a batch first, lineJoinedRoom each).
-CardTexts lineCardTexts(std::string_view line, std::string& joined);
-// The room the texts of one line may take in `joined`.
+// are put together at `room` (lineJoinedRoom bytes); `room` then points past them.
+CardTexts lineCardTexts(std::string_view line, char*& room);
+// The room the joined texts of one line may take.
 std::size_t lineJoinedRoom(std::string_view line);
 
 }  // namespace morvak

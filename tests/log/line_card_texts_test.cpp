@@ -52,10 +52,11 @@ TEST(LineCardTexts, JoinedTextsOfABatchStayWhereTheyArePut) {
   cfg_setDef();
   const std::string a = "05Mar 98 14:32 LA1ABC     14.025 CW   599  ";
   const std::string b = "06Apr 99 15:47 N0CALL     7.012  SSB  59   ";
-  std::string joined;
-  joined.reserve(lineJoinedRoom(a) + lineJoinedRoom(b));
-  const CardTexts ta = lineCardTexts(a, joined);
-  const CardTexts tb = lineCardTexts(b, joined);
+  std::string joined(lineJoinedRoom(a) + lineJoinedRoom(b), '\0');
+  char* room = joined.data();
+  const CardTexts ta = lineCardTexts(a, room);
+  const CardTexts tb = lineCardTexts(b, room);
+  EXPECT_LE(room, joined.data() + joined.size());
   EXPECT_EQ(ta.yr, "1998");
   EXPECT_EQ(ta.time, "14:32");
   EXPECT_EQ(tb.yr, "1999");

@@ -16,9 +16,9 @@ namespace morvak::test {
 
 // The card of one log line, cut by the positions in force.
 inline void printCard(std::string_view line) {
-  std::string joined;
-  joined.reserve(lineJoinedRoom(line));
-  const Qso qso{lineCardTexts(line, joined), {}};
+  std::string joined(lineJoinedRoom(line), '\0');
+  char* room = joined.data();
+  const Qso qso{lineCardTexts(line, room), {}};
   sinkQsos({&qso, 1});
 }
 
