@@ -92,23 +92,29 @@ struct QsoBatch {
   std::string joined;
 };
 
+// The QSOs of lines [from, to) of the chunk's QSO lines go to the sink as
+// one batch.
+static void sinkBatch(QsoBatch& b, std::size_t from, std::size_t to) {
+  std::size_t room = 0;
+  for (std::size_t k = from; k < to; ++k) room += lineJoinedRoom(b.qsoLines[k]);
+  // The year and time texts of the batch stay where they are put.
+  if (b.joined.size() < room) b.joined.resize(std::max(room, 2 * b.joined.size()));
+  char* at = b.joined.data();
+  b.qsos.resize(to - from);
+  for (std::size_t k = from; k < to; ++k) b.qsos[k - from].texts = lineCardTexts(b.qsoLines[k], at);
+  sinkQsos(b.qsos);
+}
+
 static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {
   QsoBatch& b = *static_cast<QsoBatch*>(ctx);
   b.qsoLines.clear();
-  std::size_t room = 0;
-  for (const std::string_view line : lines) {
-    if (line.size() < b.shortest || !isQsoLine(line)) continue;
-    b.qsoLines.push_back(line);
-    room += lineJoinedRoom(line);
-  }
-  // The year and time texts of the batch stay where they are put: the
-  // room for all of them is there before the first.
-  if (b.joined.size() < room) b.joined.resize(std::max(room, 2 * b.joined.size()));
-  char* at = b.joined.data();
-  b.qsos.resize(b.qsoLines.size());
-  for (std::size_t k = 0; k < b.qsoLines.size(); ++k)
-    b.qsos[k].texts = lineCardTexts(b.qsoLines[k], at);
-  sinkQsos(b.qsos);
+  for (const std::string_view line : lines)
+    if (line.size() >= b.shortest && isQsoLine(line)) b.qsoLines.push_back(line);
+  // Batches of a thousand QSOs keep the card texts and their records small
+  // enough to stay in the processor's caches.
+  constexpr std::size_t batchSize = 1024;
+  for (std::size_t from = 0; from < b.qsoLines.size(); from += batchSize)
+    sinkBatch(b, from, std::min(from + batchSize, b.qsoLines.size()));
 }
 
 void scanTextLog(std::FILE* f, ScanShape shape, std::string_view head) {
