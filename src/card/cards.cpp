@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cfg/config.hpp"
-#include "log/fields.hpp"
+#include "card/card_sink.hpp"
 #include "ps/prolog.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
@@ -27,52 +27,7 @@ long crdCntTot = 0;
 constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
 constexpr std::size_t shortSize = 9;   // frequency, year with its century
 
-std::string cardText(std::string_view text) { return psEscape(text); }
-
 static std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
-
-// The record of a blank card is built in this one buffer, which keeps its
-// room from card to card.
-static std::string record;
-
-// The next card: its number on the sheet and in the run.
-static void nextCard() {
-  ++crdCntTot;
-  ++crdNo;
-  if (crdNo > cfg.cardsPerSheet.i) crdNo = 1;
-}
-
-void QSO_hd(std::string& rec) {
-  nextCard();
-  rec.assign("posCard");
-  char digits[8];
-  rec.append(digits, std::to_chars(digits, digits + sizeof digits, crdNo).ptr);
-  rec += " (";
-}
-
-void QSO_tail(std::string& rec) {
-  rec += ") print";
-  if (crdNo == cfg.cardsPerSheet.i) rec += "1";
-  rec += "card";
-}
-
-// Stores a last-card text through the element's own rule, so that the
-// configuration file can read it back; a refused text leaves the old value.
-// The card run is not a configuration step, so a refusal leaves no error text.
-// A text the element holds already was accepted before and is left alone:
-// most cards share their year, month and day with the card before them.
-static void rememberText(cfgElType& el, std::string_view text) {
-  if (el.s == text) return;
-  if (errType.empty()) {
-    // A refusal writes an error text, an acceptance none: the usual case
-    // needs no copy of the old text.
-    if (!loadCfg(el, text)) errType.clear();
-    return;
-  }
-  const std::string savedErr = errType;
-  loadCfg(el, text);
-  errType = savedErr;
-}
 
 // The text up to its first blank.
 static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
@@ -158,69 +113,25 @@ bool takeLastText(cfgElType& el, std::string_view text) {
   return accepted;
 }
 
-// The record and the buffers of the cards made one at a time.
-static char recordBytes[recordRoom];
-static CardBuffers buffers;
-
-// Composes the record of one card, writes it and keeps the last-card texts.
-static void composeCard(const CardTexts& t) {
-  nextCard();
-  char* const end = putCardRecord(recordBytes, t, crdNo, buffers);
-  // The record and its line end go out in one write.
-  sPS(std::string_view(recordBytes, static_cast<std::size_t>(end - recordBytes)));
-  const LastCardTexts last = lastCardTexts(t);
-  const std::array<cfgElType*, 4> elements = lastCardElements();
-  for (std::size_t k = 0; k < elements.size(); ++k) rememberText(*elements[k], last.texts[k]);
-}
-
-// Two texts put together, with the separator between them when it is not
-// NUL, in buf: it grows to the longest pair once and keeps its room.
-static std::string_view joined(std::string& buf, std::string_view a, char separator,
-                               std::string_view b) {
-  const std::size_t n = a.size() + (separator != '\0' ? 1 : 0) + b.size();
-  if (buf.size() < n) buf.resize(n);
-  char* end = put(buf.data(), a);
-  if (separator != '\0') *end++ = separator;
-  put(end, b);
-  return {buf.data(), n};
-}
-
-CardTexts lineCardTexts(std::string_view line, CardBuffers& b) {
-  // The fields stay views into the line; only the year with its century and
-  // the time "hr:min" are put together, in the buffers.
-  const std::string_view yr = joined(b.yearText, cfg.century.s, '\0', chunkView(line, c_qp.yr));
-  const std::string_view time =
-      joined(b.timeText, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
-  return {chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
-          chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
-          chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)};
-}
-
-void makeQSL(const std::string& day, const std::string& mon, const std::string& yr,
-             const std::string& wrk, const std::string& time, const std::string& frq,
-             const std::string& mod, const std::string& rpt) {
-  composeCard(
-      {day, mon, joined(buffers.yearText, cfg.century.s, '\0', yr), wrk, time, frq, mod, rpt});
-}
-
-void makeCard(const std::string& day, const std::string& mon, const std::string& yr,
-              const std::string& wrk, const std::string& time, const std::string& frq,
-              const std::string& mod, const std::string& rpt) {
-  composeCard({day, mon, yr, wrk, time, frq, mod, rpt});
-}
-
-void printCard(std::string_view line) { composeCard(lineCardTexts(line, buffers)); }
-
-void makeEmptyQSL() {
-  QSO_hd(record);
-  record += "____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (";
-  appendPsEscaped(record, cfg.century.s);
-  QSO_tail(record);
-  PS_outCard(record);
+char* putBlankRecord(char* out, int16_t no) {
+  out = put(out, "posCard");
+  out = std::to_chars(out, out + 8, no).ptr;
+  out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
+  // The century is a configured text of at most 159 bytes, escaped in four at most.
+  out = putPsEscaped(out, cut(cfg.century.s, maxText));
+  out = put(out, ") print");
+  if (no == cfg.cardsPerSheet.i) *out++ = '1';
+  return put(out, "card\n");
 }
 
 bool QSL_completeSheet() {
-  while (crdNo != cfg.cardsPerSheet.i) makeEmptyQSL();
+  // The empty cards up to the end of the sheet; none when no card was
+  // written and the sheet holds none.
+  const int16_t perSheet = cfg.cardsPerSheet.i;
+  if (crdNo != perSheet && perSheet >= 1) {
+    const long before = crdNo > perSheet ? 0 : crdNo;
+    sinkBlankCards(perSheet - before);
+  }
   if (!PS_close()) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
     noteFailure();
@@ -246,7 +157,9 @@ bool QSL_blanks(long n) {
   }
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.
-  for (long k = 0; k < n && std::ferror(p_psFile) == 0; ++k) makeEmptyQSL();
+  constexpr long batch = 4096;
+  for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
+    sinkBlankCards(std::min(left, batch));
   return QSL_completeSheet();
 }
 
@@ -304,7 +217,7 @@ char* putEmptyRecordRows(char* out, int16_t no) {
   const std::size_t count = static_cast<std::size_t>(tableRows());
   out = putRowsHead(out, no);
   if (count == 1) {
-    // The blank card of one QSO, as makeEmptyQSL writes it.
+    // The blank card of one QSO.
     out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
     out = putPsEscaped(out, cut(cfg.century.s, shortSize));
     out = put(out, ") print");
@@ -318,17 +231,6 @@ char* putEmptyRecordRows(char* out, int16_t no) {
     *out++ = ')';
   }
   return putRowsTail(out, count, no);
-}
-
-void makeEmptyQSLRows() {
-  if (tableRows() <= 1) {
-    makeEmptyQSL();
-    return;
-  }
-  static char bytes[recordRowsRoom];
-  nextCard();
-  char* const end = putEmptyRecordRows(bytes, crdNo);
-  sPS(std::string_view(bytes, static_cast<std::size_t>(end - bytes)));
 }
 
 }  // namespace morvak

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
@@ -15,8 +17,6 @@ bool isSpaceByte(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isSpaceByte(s.front())) s.remove_prefix(1);
   while (!s.empty() && isSpaceByte(s.back())) s.remove_suffix(1);
@@ -25,17 +25,14 @@ std::string_view trimmed(std::string_view s) {
 
 bool allDigits(std::string_view s) {
   for (char c : s)
-    if (!isDigitByte(c)) return false;
+    if (!isdigitChar(c)) return false;
   return true;
 }
 
 bool sameNameAs(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
-  for (std::size_t k = 0; k < name.size(); ++k) {
-    char c = name[k];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[k]) return false;
-  }
+  for (std::size_t k = 0; k < name.size(); ++k)
+    if (upperChar(name[k]) != upper[k]) return false;
   return true;
 }
 
@@ -107,12 +104,13 @@ std::string_view withoutBom(std::string_view s) {
 
 // The fields of one record that a card needs; every other field is skipped.
 struct Record {
-  std::string call, rst, mode, submode, freq, band, date, time;
+  std::string call, rst, mode, submode, freq, band, date, time, qslSent, qslSentVia;
   bool damaged = false;
 };
 
 void clearRecord(Record& r) {
-  for (std::string* s : {&r.call, &r.rst, &r.mode, &r.submode, &r.freq, &r.band, &r.date, &r.time})
+  for (std::string* s : {&r.call, &r.rst, &r.mode, &r.submode, &r.freq, &r.band, &r.date, &r.time,
+                         &r.qslSent, &r.qslSentVia})
     s->clear();
   r.damaged = false;
 }
@@ -126,6 +124,8 @@ std::string* fieldOf(Record& r, std::string_view name) {
   if (sameNameAs(name, "BAND")) return &r.band;
   if (sameNameAs(name, "QSO_DATE")) return &r.date;
   if (sameNameAs(name, "TIME_ON")) return &r.time;
+  if (sameNameAs(name, "QSL_SENT")) return &r.qslSent;
+  if (sameNameAs(name, "QSL_SENT_VIA")) return &r.qslSentVia;
   return nullptr;
 }
 
@@ -193,6 +193,12 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   q.day.assign(date.substr(6, 2));
   q.mon.assign(monthNames[month - 1]);
   q.yr.assign(date.substr(0, 4));
+  q.qslSent.assign(trimmed(r.qslSent));
+  q.qslSentVia.assign(trimmed(r.qslSentVia));
+  q.band.assign(bandText);
+  q.freq.assign(trimmed(r.freq));
+  q.mode.assign(trimmed(r.mode));
+  q.submode.assign(submode);
   return true;
 }
 
@@ -324,6 +330,13 @@ bool isAdifContent(std::string_view text) {
   }
 }
 
+Qso adifCardQso(const AdifQso& q) {
+  Qso qso;
+  qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
+  qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true};
+  return qso;
+}
+
 bool isAdifFile(const std::string& fileName) {
   std::FILE* f = std::fopen(fileName.c_str(), "rb");
   if (f == nullptr) return false;
@@ -336,17 +349,19 @@ bool isAdifFile(const std::string& fileName) {
 
 // ---- reading ----------------------------------------------------------------
 
-bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats) {
+bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats,
+                  std::string_view head) {
   Reader r;
   r.band = band;
   r.onQso = onQso;
   r.ctx = ctx;
   r.tagText.reserve(maxTagText);
   for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
-                         &r.rec.band, &r.rec.date, &r.rec.time})
+                         &r.rec.band, &r.rec.date, &r.rec.time, &r.rec.qslSent, &r.rec.qslSentVia})
     s->reserve(adifMaxData);
-  bool ok = f != nullptr;
-  if (ok) {
+  feed(r, head.data(), head.size());
+  bool ok = f != nullptr || !head.empty();
+  if (f != nullptr) {
     char buf[16384];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);

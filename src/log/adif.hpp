@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "card/qso.hpp"
+
 namespace morvak {
 
 // How much of the start of a file the recognition looks at.
@@ -25,7 +27,12 @@ struct AdifQso {
   std::string day;   // "DD" from QSO_DATE
   std::string mon;   // "Jan" .. "Dec" from QSO_DATE
   std::string yr;    // "YYYY" from QSO_DATE
+  // The fields as the record wrote them, for what the card texts do not keep.
+  std::string qslSent, qslSentVia, band, freq, mode, submode;
 };
+
+// The QSO as the cards take it: views into q.
+Qso adifCardQso(const AdifQso& q);
 
 // Counts of one read.
 struct AdifStats {
@@ -43,16 +50,17 @@ bool isAdifContent(std::string_view text);
 // the file cannot be read.
 bool isAdifFile(const std::string& fileName);
 
-// Reads an ADIF log from f (opened for reading) to its end, in constant
+// Reads an ADIF log, first the bytes `head` (its start, already read from
+// f), then f (opened for reading, or null after a head that holds all) to its end, in constant
 // memory, and calls onQso for every record that holds a CALL, a QSO_DATE of
 // eight digits with a month 01 to 12, and a TIME_ON of four or six digits.
 // Other records, a record with a malformed field tag, and a last record that
 // the file ends in the middle of are skipped. With `band` set the frequency
 // text is the BAND field (the FREQ field when BAND is absent); otherwise it
-// is FREQ (BAND when FREQ is absent). False when the file gave a read error;
-// the QSOs read before it have been handed on.
+// is FREQ (BAND when FREQ is absent). False when the file gave a read error
+// (or f is null without a head); the QSOs read before it have been handed on.
 bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx,
-                  AdifStats* stats = nullptr);
+                  AdifStats* stats = nullptr, std::string_view head = {});
 
 // A FREQ text as the card shows it: the zeros behind the third decimal
 // removed ("14.025000" gives "14.025", "144.30000" gives "144.300"); a text

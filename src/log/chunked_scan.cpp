@@ -1,186 +1,126 @@
 #include "log/chunked_scan.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "card/cards.hpp"
-#include "util/line_reader.hpp"
+#include "card/card_sink.hpp"
+#include "card/qso.hpp"
+#include "log/fields.hpp"
 #include "log/log_scan.hpp"
-#include "ps/ps_file.hpp"
+#include "util/line_reader.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
 
-// Room for bytes that are always written before they are read: it is not
-// cleared when it is made, which would cost as much as filling it.
-struct ByteRoom {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
+// The bytes of one chunk of the log. The room is not cleared when it is
+// made, which would cost as much as filling it.
+struct Chunk {
+  std::unique_ptr<char[]> bytes;
+  std::size_t room = 0;
+  std::size_t filled = 0;
+  bool last = false;  // the log has no bytes after these
 };
 
-// Gives b room for at least `size` bytes, keeping the first `keep`.
-static void makeRoom(ByteRoom& b, std::size_t size, std::size_t keep) {
-  if (b.size >= size) return;
+// Gives c room for at least `size` bytes, keeping what it holds.
+static void makeRoom(Chunk& c, std::size_t size) {
+  if (c.room >= size) return;
   auto bigger = std::make_unique_for_overwrite<char[]>(size);
-  if (keep > 0) std::copy_n(b.data.get(), keep, bigger.get());
-  b.data = std::move(bigger);
-  b.size = size;
+  if (c.filled > 0) std::copy_n(c.bytes.get(), c.filled, bigger.get());
+  c.bytes = std::move(bigger);
+  c.room = size;
 }
 
-// One chunk of the log: whole lines, its QSO lines, and the records of
-// their cards.
-struct ScanChunk {
-  ByteRoom bytes;           // room for the log bytes of one chunk
-  std::size_t filled = 0;   // bytes read into it
-  std::size_t whole = 0;    // of these, whole lines; the rest begins the next chunk
-  bool lastChunk = false;   // the log has no bytes after it
-  std::vector<std::string_view> qsoLines;  // its QSO lines, in the order of the log
-  std::deque<std::string> keptLines;       // QSO lines the reader put together (they held CRs)
-  bool stopped = false;                    // a Ctrl-Z in it ends the log
-  long firstCard = 0;                      // cards of the scan before its first one
-  ByteRoom records;                        // the records of its cards,
-  std::size_t recordBytes = 0;             // of which this much is written
-  CardBuffers buffers;
+// Fills the chunk from f up to its room, or until the log ends (or fails to
+// read, which the caller asks ferror about).
+static void fill(Chunk& c, std::FILE* f) {
+  while (!c.last && c.filled < c.room) {
+    const std::size_t got =
+        f == nullptr ? 0 : std::fread(c.bytes.get() + c.filled, 1, c.room - c.filled, f);
+    if (got == 0) c.last = true;
+    c.filled += got;
+  }
+}
+
+static bool inside(std::string_view part, const Chunk& c) {
+  const std::less<const char*> below;
+  return !below(part.data(), c.bytes.get()) && below(part.data(), c.bytes.get() + c.filled);
+}
+
+void readLogLines(std::string_view head, std::FILE* f, ScanShape shape, ChunkLines onChunk,
+                  void* ctx) {
+  Chunk c;
+  makeRoom(c, std::max({shape.chunkBytes, head.size(), maxText + 1}));
+  if (!head.empty()) std::memcpy(c.bytes.get(), head.data(), head.size());
+  c.filled = head.size();
+  std::vector<std::string_view> lines;
+  std::deque<std::string> kept;  // lines the reader put together in its own room
+  BlockReader reader;
+  for (;;) {
+    fill(c, f);
+    openMemoryReader(reader, std::string_view(c.bytes.get(), c.filled), c.last);
+    lines.clear();
+    kept.clear();
+    for (;;) {
+      std::string_view line = nextBlockLine(reader);
+      if (reader.incomplete) break;
+      // A line put together in the reader's room is gone with the next one.
+      if (!inside(line, c) && !line.empty()) line = kept.emplace_back(line);
+      lines.push_back(line);
+      if (reader.ended) break;
+    }
+    onChunk(lines, ctx);
+    if (reader.ended) return;
+    // The line the chunk ends in begins the next one; a chunk too small
+    // for a single line (a long run of carriage returns) grows.
+    const std::size_t rest = c.filled - reader.pos;
+    std::memmove(c.bytes.get(), c.bytes.get() + reader.pos, rest);
+    c.filled = rest;
+    if (reader.pos == 0) makeRoom(c, 2 * c.room);
+  }
+}
+
+// The QSOs of a chunk and the room for the texts they put together.
+struct QsoBatch {
+  std::size_t shortest = 0;
+  std::vector<std::string_view> qsoLines;
+  std::vector<Qso> qsos;
+  std::string joined;
 };
 
-static bool inside(std::string_view part, std::string_view whole) {
-  const std::less<const char*> below;
-  return !below(part.data(), whole.data()) && below(part.data(), whole.data() + whole.size());
+// The QSOs of lines [from, to) of the chunk's QSO lines go to the sink as
+// one batch.
+static void sinkBatch(QsoBatch& b, std::size_t from, std::size_t to) {
+  std::size_t room = 0;
+  for (std::size_t k = from; k < to; ++k) room += lineJoinedRoom(b.qsoLines[k]);
+  // The year and time texts of the batch stay where they are put.
+  if (b.joined.size() < room) b.joined.resize(std::max(room, 2 * b.joined.size()));
+  char* at = b.joined.data();
+  b.qsos.resize(to - from);
+  for (std::size_t k = from; k < to; ++k) b.qsos[k - from].texts = lineCardTexts(b.qsoLines[k], at);
+  sinkQsos(b.qsos);
 }
 
-// The bytes of the chunk that are whole lines. A line ends at a line feed,
-// or after 159 characters, carriage returns not counted.
-static std::size_t wholeLines(ScanChunk& c) {
-  if (c.lastChunk) return c.filled;
-  const std::string_view bytes(c.bytes.data.get(), c.filled);
-  const std::size_t lf = bytes.rfind('\n');
-  if (lf != std::string_view::npos) return lf + 1;
-  // No line feed at all: the chunk is part of one line, in pieces of 159
-  // characters. The line reader drops every carriage return and counts none,
-  // so they can go here, and the pieces are counted in what is left.
-  char* const begin = c.bytes.data.get();
-  c.filled = static_cast<std::size_t>(std::remove(begin, begin + c.filled, '\r') - begin);
-  if (std::string_view(begin, c.filled).find('\x1a') != std::string_view::npos)
-    return c.filled;  // a Ctrl-Z ends the log within these bytes
-  return c.filled / maxText * maxText;
+static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {
+  QsoBatch& b = *static_cast<QsoBatch*>(ctx);
+  b.qsoLines.clear();
+  for (const std::string_view line : lines)
+    if (line.size() >= b.shortest && isQsoLine(line)) b.qsoLines.push_back(line);
+  // Batches of a thousand QSOs keep the card texts and their records small
+  // enough to stay in the processor's caches.
+  constexpr std::size_t batchSize = 1024;
+  for (std::size_t from = 0; from < b.qsoLines.size(); from += batchSize)
+    sinkBatch(b, from, std::min(from + batchSize, b.qsoLines.size()));
 }
 
-// Reads the next chunk: the bytes after the whole lines of the chunk before,
-// then what the log gives, until the chunk is full or the log ends.
-static void fillChunk(ScanChunk& c, std::FILE* f, const ScanChunk* prev, std::size_t size) {
-  makeRoom(c.bytes, size, 0);
-  c.filled = 0;
-  c.lastChunk = false;
-  if (prev != nullptr) {
-    c.filled = prev->filled - prev->whole;
-    std::copy_n(prev->bytes.data.get() + prev->whole, c.filled, c.bytes.data.get());
-  }
-  for (;;) {
-    while (c.filled < size) {
-      const std::size_t got = std::fread(c.bytes.data.get() + c.filled, 1, size - c.filled, f);
-      if (got == 0) {
-        c.lastChunk = true;  // the end of the log, or a read error
-        break;
-      }
-      c.filled += got;
-    }
-    c.whole = wholeLines(c);
-    // Fewer than 159 characters once the carriage returns are gone: read on.
-    if (c.whole > 0 || c.lastChunk) return;
-  }
-}
-
-// The QSO lines of a chunk, found under the rules of the line reader.
-static void findQsoLines(ScanChunk& c, std::size_t shortest) {
-  const std::string_view text(c.bytes.data.get(), c.whole);
-  c.qsoLines.clear();
-  c.keptLines.clear();
-  BlockReader reader;
-  openMemoryReader(reader, text);
-  while (!reader.ended) {
-    std::string_view line = nextBlockLine(reader);
-    if (line.size() < shortest || !isQsoLine(line)) continue;
-    // A line put together in the reader's own room is gone with the next one.
-    if (!inside(line, text)) line = c.keptLines.emplace_back(line);
-    c.qsoLines.push_back(line);
-  }
-  c.stopped = reader.stopped;
-}
-
-// The records of the chunk's cards, numbered on their sheets as they
-// follow the cards before them.
-static void writeRecords(ScanChunk& c, int16_t startNo) {
-  c.recordBytes = 0;
-  // A record is seldom much longer than its line: room for a fifth more
-  // than the chunk's bytes is nearly always enough.
-  makeRoom(c.records, c.whole + c.whole / 5 + recordRoom, 0);
-  for (std::size_t k = 0; k < c.qsoLines.size(); ++k) {
-    const std::size_t needed = c.recordBytes + recordRoom;
-    if (c.records.size < needed) makeRoom(c.records, 2 * needed, c.recordBytes);
-    char* const at = c.records.data.get() + c.recordBytes;
-    const int16_t no = sheetNumber(startNo, c.firstCard + static_cast<long>(k));
-    char* const end = putCardRecord(at, lineCardTexts(c.qsoLines[k], c.buffers), no, c.buffers);
-    c.recordBytes += static_cast<std::size_t>(end - at);
-  }
-}
-
-// The last-card settings as the chunk's cards, one after the other, would
-// leave them: for each setting the text of the last card whose text its
-// rule accepts, looked for from the last card back.
-static void rememberLastCards(const ScanChunk& c) {
-  static CardBuffers buffers;
-  const std::array<cfgElType*, 4> elements = lastCardElements();
-  std::array<bool, 4> found{};
-  std::size_t left = elements.size();
-  for (std::size_t j = c.qsoLines.size(); j-- > 0 && left > 0;) {
-    const LastCardTexts last = lastCardTexts(lineCardTexts(c.qsoLines[j], buffers));
-    for (std::size_t e = 0; e < elements.size(); ++e) {
-      if (found[e] || !takeLastText(*elements[e], last.texts[e])) continue;
-      found[e] = true;
-      --left;
-    }
-  }
-}
-
-// Writes the chunk's records and takes over what its cards leave: the
-// counts, the last-card settings and the last QSO line.
-static void writeChunk(const ScanChunk& c, int16_t startNo) {
-  sPS(std::string_view(c.records.data.get(), c.recordBytes));
-  if (c.qsoLines.empty()) return;
-  const long cards = static_cast<long>(c.qsoLines.size());
-  crdCntTot += cards;
-  crdNo = sheetNumber(startNo, c.firstCard + cards - 1);
-  rememberLastCards(c);
-  logLine.assign(c.qsoLines.back());
-}
-
-void scanTextLog(std::FILE* f, ScanShape shape) {
-  // A chunk holds at least one line of 159 characters and its line end.
-  const std::size_t chunkBytes = std::max(shape.chunkBytes, maxText + 1);
-  const std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
-  const int16_t startNo = crdNo;
-  long cards = 0;
-  // Two chunks in turn: the bytes after the whole lines of one begin the next.
-  ScanChunk chunks[2];
-  const ScanChunk* prev = nullptr;
-  for (std::size_t k = 0;; k ^= 1) {
-    ScanChunk& c = chunks[k];
-    fillChunk(c, f, prev, chunkBytes);
-    findQsoLines(c, shortest);
-    c.firstCard = cards;
-    cards += static_cast<long>(c.qsoLines.size());
-    writeRecords(c, startNo);
-    writeChunk(c, startNo);
-    // A Ctrl-Z ends the log in the chunk that holds it.
-    if (c.lastChunk || c.stopped) return;
-    prev = &c;
-  }
+void scanTextLog(std::FILE* f, ScanShape shape, std::string_view head) {
+  QsoBatch batch;
+  batch.shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
+  readLogLines(head, f, shape, sinkChunk, &batch);
 }
 
 }  // namespace morvak

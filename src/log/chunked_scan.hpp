@@ -1,25 +1,34 @@
 // The scan of a text log in chunks.
 //
-// The log is read in chunks that begin where a line begins. The QSO lines of
-// a chunk are found, the records of their cards are written into one buffer
-// and go to the document at once, and the last-card settings are taken from
-// the chunk's last cards, once a chunk instead of once a card. The document
-// is the same, byte for byte, as printCard, card after card, writes, and the
-// memory used does not grow with the log.
+// The log is read in chunks of whole lines. The QSO lines of a chunk are
+// found and handed to the card sink as one batch, so that the records of a
+// chunk go to the document at once and the last-card settings are taken once
+// a chunk. The memory used does not grow with the log.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 namespace morvak {
 
 struct ScanShape {
-  std::size_t chunkBytes = std::size_t{1} << 18;  // log bytes a chunk holds at most
+  std::size_t chunkBytes = std::size_t{1} << 18;  // log bytes a chunk holds, at least
 };
 
-// Reads the text log f (not null) to its end or its Ctrl-Z, writes a card
-// for every QSO line and leaves crdNo, crdCntTot, the last-card settings
-// and logLine as printCard, card after card, would leave them.
-void scanTextLog(std::FILE* f, ScanShape shape = {});
+// Called with the lines of one chunk, in the order of the log; the views
+// hold during the call only.
+using ChunkLines = void (*)(std::span<const std::string_view> lines, void* ctx);
+
+// Reads a text log line by line under the rules of the line reader: first
+// the bytes `head` (what was read of its start already), then the stream f
+// (which may be null: nothing follows) to its end or its Ctrl-Z. Hands the
+// lines on chunk by chunk.
+void readLogLines(std::string_view head, std::FILE* f, ScanShape shape, ChunkLines onChunk,
+                  void* ctx);
+
+// Reads the text log as readLogLines does and makes a card of every QSO line.
+void scanTextLog(std::FILE* f, ScanShape shape = {}, std::string_view head = {});
 
 }  // namespace morvak

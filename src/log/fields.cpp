@@ -1,7 +1,9 @@
 #include "log/fields.hpp"
 
 #include <algorithm>
+#include <cstring>
 
+#include "cfg/config.hpp"
 #include "util/groups.hpp"
 
 namespace morvak {
@@ -56,6 +58,37 @@ QsoFields cutQsoFields(std::string_view line) {
   getChunk(f.mod, line, c_qp.mod);
   getChunk(f.rpt, line, c_qp.rpt);
   return f;
+}
+
+std::size_t lineJoinedRoom(std::string_view line) {
+  // Year and century, hour, ":" and minute; every field is part of the line.
+  return cfg.century.s.size() + 3 * line.size() + 1;
+}
+
+static char* put(char* out, std::string_view text) {
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Two texts put together at `room`, with the separator between them when it
+// is not NUL; `room` then points past them.
+static std::string_view joinedText(char*& room, std::string_view a, char separator,
+                                   std::string_view b) {
+  char* const begin = room;
+  room = put(room, a);
+  if (separator != '\0') *room++ = separator;
+  room = put(room, b);
+  return {begin, static_cast<std::size_t>(room - begin)};
+}
+
+CardTexts lineCardTexts(std::string_view line, char*& room) {
+  const std::string_view yr = joinedText(room, cfg.century.s, '\0', chunkView(line, c_qp.yr));
+  const std::string_view time =
+      joinedText(room, chunkView(line, c_qp.hr), ':', chunkView(line, c_qp.min));
+  return {chunkView(line, c_qp.day), chunkView(line, c_qp.mon), yr,
+          chunkView(line, c_qp.wrk), time, chunkView(line, c_qp.frq),
+          chunkView(line, c_qp.mod), chunkView(line, c_qp.rpt)};
 }
 
 }  // namespace morvak

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "card/qso.hpp"
 #include "cfg/positions.hpp"
 
 namespace morvak {
@@ -17,5 +18,12 @@ struct QsoFields {
   std::string wrk, yr, mon, day, hr, min, frq, mod, rpt;
 };
 QsoFields cutQsoFields(std::string_view line);
+
+// The card texts of a QSO line, cut by the positions in force: views into
+// the line, but for the year with its century and the time "hr:min", which
+// are put together at `room` (lineJoinedRoom bytes); `room` then points past them.
+CardTexts lineCardTexts(std::string_view line, char*& room);
+// The room the joined texts of one line may take.
+std::size_t lineJoinedRoom(std::string_view line);
 
 }  // namespace morvak

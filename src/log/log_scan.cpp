@@ -5,18 +5,17 @@
 #include <climits>
 #include <cstring>
 
-#include "card/cards.hpp"
+#include "card/card_sink.hpp"
+#include "card/qso.hpp"
+#include "cfg/config.hpp"
 #include "log/adif.hpp"
 #include "log/chunked_scan.hpp"
-#include "cfg/config.hpp"
+#include "log/log_source.hpp"
 #include "util/line_reader.hpp"
-#include "util/exit_status.hpp"
-#include "util/files.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
 
-std::string logLine;
 std::FILE* genLogFile = nullptr;
 
 int16_t maxPos() {
@@ -37,11 +36,9 @@ static std::string_view fieldText(std::string_view line, const tlpos& q) {
   return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
 }
 
-// The digit and letter tests of the recognisers, written out here since
-// they run for every character of every line: the same rules as
-// isdigitChar and isletter, with the national letters left to isletter.
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
+// The letter test of the recognisers, written out here since it runs for
+// every character of every line: the rule of isletter, with the national
+// letters left to it.
 static bool isLetter(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (static_cast<unsigned char>((u | 0x20) - 'a') < 26) return true;
@@ -56,7 +53,7 @@ bool isCallStr(std::string_view line, const tlpos& q) {
   int digits = 0;
   int letters = 0;
   for (const char c : fieldText(line, q)) {
-    if (isDigit(c))
+    if (isdigitChar(c))
       ++digits;
     else if (isLetter(c))
       ++letters;
@@ -74,7 +71,7 @@ static bool digitsOnly(std::string_view line, const tlpos& q, long& value) {
   long v = 0;
   for (const char c : fieldText(line, q)) {
     if (c == ' ') break;
-    if (!isDigit(c)) return false;
+    if (!isdigitChar(c)) return false;
     // Saturates: a long run of digits is simply too large.
     v = v <= (LONG_MAX - 9) / 10 ? v * 10 + (c - '0') : LONG_MAX;
   }
@@ -101,62 +98,38 @@ bool isQsoLine(std::string_view line) {
          isHrStr(line, c_qp.hr) && isMinStr(line, c_qp.min);
 }
 
-static void reportUnreadableLog(const std::string& name, const char* reason) {
-  std::printf("\nCannot read log file %s: %s\n", name.c_str(), reason);
-  noteFailure();
-}
-
-// Opens the log. A missing log is an empty log and is not reported; a log
-// that is there but cannot be read is, since cards were asked for from it.
-static std::FILE* openLog(const std::string& name) {
-  if (is_directory(name)) {
-    reportUnreadableLog(name, "it is a directory");
-    return nullptr;
-  }
-  errno = 0;
-  std::FILE* f = std::fopen(name.c_str(), "r");
-  if (f == nullptr && errno != ENOENT && errno != ENOTDIR && !name.empty())
-    reportUnreadableLog(name, std::strerror(errno));
-  return f;
-}
-
-bool logIsAdif() { return isAdifFile(cfg.logFileName.s); }
-
 bool adifBandWanted() {
   std::string caption = cfg.bandFrq.s;
   return upperCase(caption) == "BAND";
 }
 
+// Each ADIF QSO goes to the cards as it is read.
 static void adifCard(const AdifQso& q, void* /*ctx*/) {
-  makeCard(q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt);
+  const Qso qso = adifCardQso(q);
+  sinkQsos({&qso, 1});
 }
 
-// An ADIF log carries its fields by name: the positions are not used.
-static void readAdifLog(const std::string& name) {
-  genLogFile = openLog(name);
-  if (genLogFile == nullptr) return;
-  if (!adif_readLog(genLogFile, adifBandWanted(), adifCard, nullptr))
-    reportUnreadableLog(name, "read error");
-  std::fclose(genLogFile);
-  genLogFile = nullptr;
+// Reads the log from its source: an ADIF log by its tags (the positions are
+// not used), any other log by the positions, line by line.
+static void readLogSource(LogSource& s) {
+  if (s.kind == LogKind::adif)
+    adif_readLog(s.f, adifBandWanted(), adifCard, nullptr, nullptr, s.head);
+  else
+    scanTextLog(s.f, {}, s.head);
 }
 
 bool other_readLog() {
   const std::string& name = cfg.logFileName.s;
-  if (logIsAdif()) {
-    readAdifLog(name);
-    fileEnd = true;
-    return true;
-  }
-  genLogFile = openLog(name);
-  // The QSO lines become cards in the order of the log, on all cores.
-  if (genLogFile != nullptr) scanTextLog(genLogFile);
-  fileEnd = true;
-  if (genLogFile != nullptr) {
-    if (std::ferror(genLogFile) != 0) reportUnreadableLog(name, "read error");
-    std::fclose(genLogFile);
+  LogSource source;
+  if (openLog(source, name)) {
+    genLogFile = source.f;
+    readLogSource(source);
     genLogFile = nullptr;
+    closeLog(source);
+  } else if (source.missing) {
+    std::fprintf(stderr, "Log file %s not found: the cards are empty\n", name.c_str());
   }
+  fileEnd = true;
   return true;
 }
 

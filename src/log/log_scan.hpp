@@ -10,15 +10,14 @@
 
 namespace morvak {
 
-extern std::string logLine;     // the current log line, line end removed
 extern std::FILE* genLogFile;   // the log while it is being read
 
-// Reads the log named by cfg.logFileName and makes the card of every QSO
-// line, as printCard would, one after the other. A missing log is an empty log; a log that exists but cannot be
-// read is reported, read as empty and marks the run failed.
+// Reads the log named by cfg.logFileName once, from its start to its end,
+// and hands every QSO it holds to the cards. A missing log is an empty log,
+// named on standard error; a log that cannot be opened or read is reported
+// and marks the run failed (the QSOs read before a read error keep their
+// cards).
 bool other_readLog();
-// True when the configured log is an ADIF file (recognised by its content).
-bool logIsAdif();
 // True when the frequency box is captioned "BAND" (in any letter case): an
 // ADIF log then shows its BAND field.
 bool adifBandWanted();

@@ -2,15 +2,19 @@
 // a column ruler, with the nine texts the positions in force cut out of it.
 #include "log/position_test.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "cfg/config.hpp"
 #include "platform/console.hpp"
 #include "log/adif.hpp"
-#include "util/line_reader.hpp"
-#include "log/log_scan.hpp"
+#include "log/chunked_scan.hpp"
 #include "log/fields.hpp"
+#include "log/log_scan.hpp"
+#include "log/log_source.hpp"
+#include "util/line_reader.hpp"
 
 namespace morvak {
 
@@ -31,14 +35,17 @@ static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
   printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt);
 }
 
-static void testAdifLog() {
+static void testAdifLog(LogSource& s) {
   std::printf("The log %s is read as ADIF: its fields are found by name, not by the positions.\n\n",
-              cfg.logFileName.s.c_str());
-  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
-  if (genLogFile == nullptr) return;
-  adif_readLog(genLogFile, adifBandWanted(), printAdifRecord, nullptr);
-  std::fclose(genLogFile);
-  genLogFile = nullptr;
+              s.name.c_str());
+  adif_readLog(s.f, adifBandWanted(), printAdifRecord, nullptr, nullptr, s.head);
+}
+
+// Every line long enough to hold the fields is listed.
+static void listChunk(std::span<const std::string_view> lines, void* ctx) {
+  const std::size_t shortest = *static_cast<const std::size_t*>(ctx);
+  for (const std::string_view line : lines)
+    if (line.size() >= shortest) lprintCard(line);
 }
 
 // What follows each ruler: nothing in a pipe, a file or on an 80-column
@@ -49,25 +56,24 @@ void qp_testlog() {
   fileEnd = false;
   std::printf("\nPrinting elements from log. Only lines with data as\n");
   std::printf("defined -QP... considered\n\n");
-  if (logIsAdif()) {
-    testAdifLog();
-    fileEnd = true;
-    std::fflush(stdout);
-    return;
-  }
-  genLogFile = std::fopen(cfg.logFileName.s.c_str(), "r");
-  if (genLogFile == nullptr) fileEnd = true;
-  const std::size_t shortest = static_cast<std::size_t>(maxPos());
   // A terminal window of another width than 80 columns does not wrap the
   // rulers where the console did: each then ends its own line.
   const int columns = terminalColumns();
   rulerEnd = columns != 0 && columns != 80 ? "\n" : "";
-  while (!fileEnd) {
-    readLine(logLine, genLogFile);
-    if (logLine.size() >= shortest) lprintCard(logLine);
+  // The log is read once, from the start that told its kind on.
+  LogSource source;
+  if (openLog(source, cfg.logFileName.s)) {
+    genLogFile = source.f;
+    if (source.kind == LogKind::adif) {
+      testAdifLog(source);
+    } else {
+      std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
+      readLogLines(source.head, source.f, {}, listChunk, &shortest);
+    }
+    genLogFile = nullptr;
+    closeLog(source);
   }
-  if (genLogFile != nullptr) std::fclose(genLogFile);
-  genLogFile = nullptr;
+  fileEnd = true;
   std::fflush(stdout);
 }
 

@@ -1,7 +1,6 @@
 #include "util/line_reader.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -11,86 +10,128 @@ namespace morvak {
 
 bool fileEnd = false;
 
-static constexpr int ctrlZ = 26;
+static constexpr char ctrlZ = '\x1a';
 
-// Removes the carriage returns from the first n characters of text; gives
-// the new length. The pieces between them move down in whole runs.
-static std::size_t dropCRs(char* text, std::size_t n) {
-  const std::string_view in(text, n);
-  std::size_t at = in.find('\r');
-  if (at == std::string_view::npos) return n;
-  std::size_t out = at;
-  while (at < n) {
-    const std::size_t next = std::min(in.find('\r', at + 1), n);
-    // Only characters before `next` are written, so the search ahead of it
-    // still sees the text as it was read.
-    std::memmove(text + out, text + at + 1, next - at - 1);
-    out += next - at - 1;
-    at = next;
-  }
-  return out;
+static bool holds(const char* text, std::size_t n, char c) {
+  return n > 0 && std::memchr(text, c, n) != nullptr;
 }
 
-// Goes on reading a line character by character until it holds 159
-// characters or its line end. Gives the new length.
-static std::size_t readRest(char* line, std::size_t n, std::FILE* f) {
-  while (n < maxText) {
-    const int c = getc_unlocked(f);
-    if (c == EOF || c == ctrlZ) {
-      // Ctrl-Z ends the file: push it back so that every later read ends there too.
-      if (c == ctrlZ) std::ungetc(c, f);
-      fileEnd = true;
+LinePiece cutPiece(const char* p, std::size_t n, std::size_t room) {
+  LinePiece c;
+  // The common piece at once: a line that ends at a line feed (perhaps after
+  // one carriage return) within its room, or a run of characters, with no
+  // other carriage return and no Ctrl-Z among them.
+  const auto* lf = static_cast<const char*>(n > 0 ? std::memchr(p, '\n', std::min(n, room + 1))
+                                                  : nullptr);
+  if (lf != nullptr) {
+    std::size_t text = static_cast<std::size_t>(lf - p);
+    if (text > 0 && p[text - 1] == '\r') --text;
+    if (text < room && !holds(p, text, '\r') && !holds(p, text, ctrlZ)) {
+      c.used = static_cast<std::size_t>(lf - p) + 1;
+      c.chars = text;
+      c.lineEnd = true;
+      return c;
+    }
+  } else {
+    const std::size_t text = std::min(n, room);
+    if (!holds(p, text, '\r') && !holds(p, text, ctrlZ)) {
+      c.used = text;
+      c.chars = text;
+      return c;
+    }
+  }
+  // Byte by byte: the room is full at its last character, without taking
+  // the byte after it.
+  std::size_t k = 0;
+  for (; k < n && c.chars < room; ++k) {
+    const char b = p[k];
+    if (b == ctrlZ) {
+      c.stop = true;
       break;
     }
-    if (c == '\r') continue;
-    if (c == '\n') break;
-    line[n++] = static_cast<char>(c);
+    if (b == '\r') {
+      c.crs = true;
+      continue;
+    }
+    if (b == '\n') {
+      c.lineEnd = true;
+      ++k;
+      break;
+    }
+    ++c.chars;
   }
+  c.used = k;
+  return c;
+}
+
+// The characters of a piece, its carriage returns and line feed dropped, to
+// out; gives their number.
+static std::size_t copyPiece(char* out, const char* p, const LinePiece& c) {
+  if (!c.crs) {
+    if (c.chars > 0) std::memcpy(out, p, c.chars);
+    return c.chars;
+  }
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < c.used && n < c.chars; ++k)
+    if (p[k] != '\r') out[n++] = p[k];
   return n;
 }
 
-// Reads the next line into line (room for 160 characters); gives its length.
-// One fgets takes up to 159 bytes or a whole line at once; only a line that
-// holds carriage returns and is longer than that is finished byte by byte.
-static std::size_t readText(char* line, std::FILE* f) {
-  // Every byte that fgets does not write stays non-zero, so the last NUL in
-  // the buffer is the end of what it read, whatever NUL bytes the line holds.
-  std::memset(line, 1, maxText + 1);
-  if (std::fgets(line, static_cast<int>(maxText) + 1, f) == nullptr) {
-    fileEnd = true;  // the end of the file (or a read error) before any byte
-    return 0;
-  }
-  std::size_t got = std::strlen(line);
-  if ((got == 0 || line[got - 1] != '\n') && got < maxText) {
-    got = maxText;
-    while (line[got] != '\0') --got;
-  }
-  const bool lineEnd = got > 0 && line[got - 1] == '\n';
-  if (lineEnd) --got;
+// The text of a line: up to its first NUL, as a C string would end.
+static std::string_view upToNul(const char* text, std::size_t n) {
+  const void* nul = std::memchr(text, '\0', n);
+  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
+  return {text, n};
+}
 
-  const std::size_t z = std::string_view(line, got).find(static_cast<char>(ctrlZ));
-  if (z != std::string_view::npos) {
-    // Ctrl-Z ends the file. What fgets read after it is never seen: the
-    // pushed-back Ctrl-Z ends every later read at once.
-    std::ungetc(ctrlZ, f);
-    fileEnd = true;
-    return dropCRs(line, z);
+// The bytes of a stream for the rest of a line that may take `room` more
+// characters: at most `room` of them, up to and including a line feed or a
+// Ctrl-Z. Sets atEnd when the stream ended first.
+static std::size_t fillWindow(char* window, std::size_t room, std::FILE* f, bool& atEnd) {
+  std::size_t got = 0;
+  while (got < room) {
+    const int c = getc_unlocked(f);
+    if (c == EOF) {
+      atEnd = true;
+      break;
+    }
+    window[got++] = static_cast<char>(c);
+    if (c == '\n' || c == ctrlZ) break;
   }
-  const std::size_t n = dropCRs(line, got);
-  if (lineEnd) return n;
-  if (got < maxText) {
-    fileEnd = true;  // a last line without a line end
-    return n;
+  return got;
+}
+
+// Reads the next line of f into line (room for 159 characters); gives its
+// length and sets fileEnd when the file's end was met. A window of the
+// stream's bytes is cut under the rules as long as the line may take more:
+// only carriage returns can leave it short of its end.
+static std::size_t readText(char* line, std::FILE* f) {
+  char window[maxText];
+  std::size_t n = 0;
+  for (;;) {
+    const std::size_t room = maxText - n;
+    bool atEnd = false;
+    const std::size_t got = fillWindow(window, room, f, atEnd);
+    const LinePiece c = cutPiece(window, got, room);
+    n += copyPiece(line + n, window, c);
+    if (c.stop) {
+      // Ctrl-Z ends the file: pushed back, it ends every later read too.
+      std::ungetc(ctrlZ, f);
+      fileEnd = true;
+      return n;
+    }
+    if (atEnd) {
+      fileEnd = true;  // the end of the file (or a read error)
+      return n;
+    }
+    if (complete(c, room)) return n;
   }
-  // 159 bytes without a line end: the carriage returns among them do not
-  // count, so the line may take more.
-  return readRest(line, n, f);
 }
 
 // Reads the next line into buf as readLine gives it; true when 159
 // characters were read without the line's end.
 static bool readInto(std::string& buf, std::FILE* f) {
-  char line[maxText + 1];
+  char line[maxText];
   std::size_t n = 0;
   if (f == nullptr)
     fileEnd = true;
@@ -101,10 +142,7 @@ static bool readInto(std::string& buf, std::FILE* f) {
     return false;
   }
   const bool full = n == maxText && !fileEnd;
-  // A NUL byte ends the text, as it would end a C string.
-  const void* nul = std::memchr(line, '\0', n);
-  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
-  buf.assign(line, n);
+  buf.assign(upToNul(line, n));
   return full;
 }
 
@@ -112,143 +150,52 @@ void readLine(std::string& buf, std::FILE* f) { readInto(buf, f); }
 
 bool readWholeLine(std::string& buf, std::FILE* f) {
   if (!readInto(buf, f)) return false;
-  // 159 characters were read: the line goes on unless its line end (or the
-  // file's end) follows now.
+  // 159 characters were read: the pieces that follow up to the line's end
+  // belong to the same line. It is overlong when any of them holds a character.
   bool overlong = false;
+  char rest[maxText];
   for (;;) {
-    const int c = getc_unlocked(f);
-    if (c == EOF || c == ctrlZ) {
-      if (c == ctrlZ) std::ungetc(c, f);
-      fileEnd = true;
-      return overlong;
-    }
-    if (c == '\n') return overlong;
-    if (c != '\r') overlong = true;
+    const std::size_t n = readText(rest, f);
+    if (n > 0) overlong = true;
+    if (n < maxText || fileEnd) return overlong;
   }
 }
 
-// The rules of readLine, byte by byte: carriage returns are dropped and do
-// not count, a line feed ends the line, the 159th character ends it without
-// taking the next byte, Ctrl-Z or the file's end ends the file; an empty
-// read at the end gives a blank, and a NUL byte ends the text.
-
-static constexpr std::size_t lineRoom = maxText + 1;  // 159 characters and the line feed
-
-void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize) {
+void openMemoryReader(BlockReader& r, std::string_view bytes, bool final) {
   static_assert(sizeof(BlockReader::line) > maxText, "a line must fit");
-  r.f = f;
-  r.block.assign(std::max(blockSize, lineRoom), '\0');
-  r.data = r.block.data();
-  r.pos = 0;
-  r.end = 0;
-  r.drained = f == nullptr;
-  r.stopped = false;
-  r.ended = false;
-}
-
-void openMemoryReader(BlockReader& r, std::string_view bytes) {
-  r.f = nullptr;
-  r.block.clear();
   r.data = bytes.data();
   r.pos = 0;
   r.end = bytes.size();
-  r.drained = true;
+  r.final = final;
   r.stopped = false;
   r.ended = false;
-}
-
-// Moves the bytes not yet handed out to the front of the block and fills
-// the rest from the file: afterwards at least lineRoom bytes are there, or
-// the file has no more.
-static void refill(BlockReader& r) {
-  if (r.drained) return;
-  std::memmove(r.block.data(), r.block.data() + r.pos, r.end - r.pos);
-  r.end -= r.pos;
-  r.pos = 0;
-  while (r.end < r.block.size()) {
-    const std::size_t got = std::fread(r.block.data() + r.end, 1, r.block.size() - r.end, r.f);
-    if (got == 0) {
-      r.drained = true;
-      break;
-    }
-    r.end += got;
-  }
-}
-
-// The text of a line of n characters: a blank for an empty read at the end
-// of the file, else the characters up to a NUL.
-static std::string_view lineText(const BlockReader& r, const char* text, std::size_t n) {
-  if (n == 0 && r.ended) return " ";
-  const void* nul = std::memchr(text, '\0', n);
-  if (nul != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
-  return {text, n};
-}
-
-static bool holds(const char* text, std::size_t n, int c) {
-  return std::memchr(text, c, n) != nullptr;
-}
-
-// Any line, byte by byte, put together in r.line.
-static std::string_view slowLine(BlockReader& r) {
-  std::size_t n = 0;
-  while (n < maxText) {
-    if (r.pos == r.end) refill(r);
-    if (r.pos == r.end) {
-      r.ended = true;
-      break;
-    }
-    const char c = r.data[r.pos];
-    if (c == ctrlZ) {
-      // Not taken: the file ends here, for every later read too.
-      r.stopped = true;
-      r.ended = true;
-      break;
-    }
-    ++r.pos;
-    if (c == '\r') continue;
-    if (c == '\n') break;
-    r.line[n++] = c;
-  }
-  return lineText(r, r.line, n);
-}
-
-std::string_view readBlockLine(BlockReader& r) {
-  const std::string_view line = nextBlockLine(r);
-  if (r.ended) fileEnd = true;
-  return line;
+  r.incomplete = false;
 }
 
 std::string_view nextBlockLine(BlockReader& r) {
+  r.incomplete = false;
   if (r.stopped) {
     r.ended = true;
     return " ";
   }
-  if (r.end - r.pos < lineRoom) refill(r);
-  const char* p = r.data + r.pos;
-  const std::size_t avail = r.end - r.pos;
-  // The common lines go without a copy: a line that ends in a line feed
-  // (perhaps after one carriage return) within the first 159 characters,
-  // or 159 characters without a line end, and without any other carriage
-  // return or a Ctrl-Z.
-  const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::min(avail, lineRoom)));
-  if (lf != nullptr) {
-    std::size_t n = static_cast<std::size_t>(lf - p);
-    if (n > 0 && p[n - 1] == '\r') --n;
-    if (n < maxText && !holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
-      r.pos += static_cast<std::size_t>(lf - p) + 1;
-      return lineText(r, p, n);
+  const char* const p = r.data + r.pos;
+  const LinePiece c = cutPiece(p, r.end - r.pos, maxText);
+  if (!complete(c, maxText)) {
+    if (!r.final) {
+      r.incomplete = true;
+      return {};
     }
-  } else {
-    const std::size_t n = std::min(avail, maxText);
-    // Fewer than 159 characters are left only at the end of the file.
-    assert(n == maxText || r.drained);
-    if (!holds(p, n, '\r') && !holds(p, n, ctrlZ)) {
-      r.pos += n;
-      if (n < maxText) r.ended = true;
-      return lineText(r, p, n);
-    }
+    r.ended = true;  // the bytes, and the file, end within the line
   }
-  return slowLine(r);
+  r.pos += c.used;
+  if (c.stop) {
+    // Not taken: the file ends here, for every later read too.
+    r.stopped = true;
+    r.ended = true;
+  }
+  if (c.chars == 0 && r.ended) return " ";
+  if (!c.crs) return upToNul(p, c.chars);
+  return upToNul(r.line, copyPiece(r.line, p, c));
 }
 
 }  // namespace morvak

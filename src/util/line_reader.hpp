@@ -1,21 +1,26 @@
 // The one line reader of the program, shared by the log scan, the position
 // test, the configuration file and the icon definition file.
+//
+// The rules of a text file are kept in one place, cutPiece: carriage returns
+// are dropped and do not count, a line feed ends a line, Ctrl-Z ends the
+// file, and a line holds at most 159 characters (a longer one comes in
+// pieces). readLine takes its bytes from a stream, the block reader from
+// bytes already in memory; both cut them with cutPiece.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvak {
 
 // Set when the end of the file being read has been met.
 extern bool fileEnd;
 
-// Reads the next line of a text file: carriage returns dropped, a line ends
-// at a line feed, Ctrl-Z ends the file, at most 159 characters (a longer line
-// comes in pieces). The line end is removed; a read that delivers nothing
-// gives a single blank.
+// Reads the next line of a text file under the rules above. The line end is
+// removed; a read that delivers nothing gives a single blank, and a NUL byte
+// ends the text.
 void readLine(std::string& buf, std::FILE* f);
 
 // Reads the next line as readLine does, except that a line longer than 159
@@ -25,32 +30,45 @@ void readLine(std::string& buf, std::FILE* f);
 // meaning of every line after it.
 bool readWholeLine(std::string& buf, std::FILE* f);
 
-// A whole file read in large blocks, line by line, with exactly readLine's
-// rules, for the scan of a large log: a line that needs no change is handed
-// out as a view into the block, without a copy.
-struct BlockReader {
-  std::FILE* f = nullptr;
-  std::vector<char> block;    // the block read from f
-  const char* data = nullptr;  // the bytes: the block, or bytes in memory
-  std::size_t pos = 0;         // the bytes not yet handed out, from pos to end
-  std::size_t end = 0;
-  bool drained = false;  // the file has no more bytes for the block
-  bool stopped = false;  // a Ctrl-Z was met: the file ends there
-  bool ended = false;    // the end of the file has been met, as fileEnd tells
-  char line[160] = {};   // a line with carriage returns, put together
+// What the rules make of the bytes at the start of a window: how far the
+// line (or the piece of it) that begins there goes.
+struct LinePiece {
+  std::size_t used = 0;   // bytes that belong to it, a line feed that ends it included
+  std::size_t chars = 0;  // characters of the line among them (carriage returns not counted)
+  bool lineEnd = false;   // a line feed ends it
+  bool stop = false;      // a Ctrl-Z follows the bytes used: the file ends there
+  bool crs = false;       // carriage returns lie between its characters: they must be dropped
 };
 
-// Starts reading f (which may be null: an empty file) in blocks of
-// blockSize bytes (at least 160).
-void openBlockReader(BlockReader& r, std::FILE* f, std::size_t blockSize = 1 << 18);
-// Starts reading bytes already in memory as a whole file. They must stay
-// where they are while the reader is used.
-void openMemoryReader(BlockReader& r, std::string_view bytes);
-// The next line, as readLine gives it, and fileEnd set as readLine sets it.
-// The view is valid until the next call.
-std::string_view readBlockLine(BlockReader& r);
-// The same, with only r.ended set at the end: for a piece of a file read
-// into memory, whose end is not the end of the file.
+// Cuts the next piece out of the n bytes at p, for a line that may still take
+// `room` characters. The piece is complete when it ends at a line feed or a
+// Ctrl-Z, or holds `room` characters; otherwise the window ended first.
+LinePiece cutPiece(const char* p, std::size_t n, std::size_t room);
+inline bool complete(const LinePiece& c, std::size_t room) {
+  return c.lineEnd || c.stop || c.chars == room;
+}
+
+// Bytes in memory read line by line, with exactly readLine's rules: a line
+// that needs no change is handed out as a view into the bytes, without a copy.
+struct BlockReader {
+  const char* data = nullptr;  // the bytes
+  std::size_t pos = 0;         // the bytes not yet handed out, from pos to end
+  std::size_t end = 0;
+  bool final = true;        // the file ends with these bytes; otherwise more follow
+  bool stopped = false;     // a Ctrl-Z was met: the file ends there
+  bool ended = false;       // the end of the file has been met, as fileEnd tells
+  bool incomplete = false;  // the next line goes on past these bytes (never when final)
+  char line[160] = {};      // a line with carriage returns, put together
+};
+
+// Starts reading bytes already in memory. They must stay where they are
+// while the reader is used. With `final` false more bytes of the same file
+// follow them: a line that goes on past them is not handed out.
+void openMemoryReader(BlockReader& r, std::string_view bytes, bool final = true);
+// The next line, as readLine gives it, with r.ended set where readLine would
+// set fileEnd. When r.incomplete is set instead, nothing was taken: the line
+// that begins at r.pos needs the bytes that follow. The view is valid until
+// the next call and while the bytes stay.
 std::string_view nextBlockLine(BlockReader& r);
 
 }  // namespace morvak

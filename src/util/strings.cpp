@@ -17,7 +17,6 @@ void tailtostr(std::string& out, std::string_view in, char c) {
     out.assign(in.substr(at + 1));
 }
 
-bool isdigitChar(char in) { return in >= '0' && in <= '9'; }
 
 bool isint(std::string_view instr) {
   if (!instr.empty() && instr.front() == '-') instr.remove_prefix(1);
@@ -86,8 +85,7 @@ std::string& replus(std::string& s) {
 bool is_0or1(std::string_view s) { return s.size() == 1 && (s[0] == '0' || s[0] == '1'); }
 
 std::string& upperCase(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) c = upperChar(c);
   return s;
 }
 

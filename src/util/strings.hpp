@@ -16,7 +16,12 @@ void hdtostr(std::string& out, std::string_view in, char c);
 void tailtostr(std::string& out, std::string_view in, char c);
 bool isint(std::string_view instr);
 bool isletter(char in);
-bool isdigitChar(char in);
+// '0' to '9'.
+constexpr bool isdigitChar(char in) { return in >= '0' && in <= '9'; }
+// The ASCII upper case of a character; every other byte stays.
+constexpr char upperChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 int16_t numIntStr(std::string_view instr);
 int16_t numCharStr(std::string_view instr);
 int16_t numDotStr(std::string_view instr);

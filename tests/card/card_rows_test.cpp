@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
@@ -117,7 +118,7 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
   cardRows = 1;
   ASSERT_TRUE(PS_print_header());
   const long before = std::ftell(p_psFile);
-  makeEmptyQSLRows();
+  sinkBlankCards(1);
   ASSERT_TRUE(PS_close());
   const std::string doc = test::readFile(cfg.dest.s);
   EXPECT_EQ(doc.substr(static_cast<std::size_t>(before)),
@@ -131,9 +132,7 @@ TEST_F(CardRows, BlankCardsHaveEveryRowEmpty) {
   cardRows = 2;
   ASSERT_TRUE(PS_print_header());
   const long before = std::ftell(p_psFile);
-  makeEmptyQSLRows();
-  makeEmptyQSLRows();
-  makeEmptyQSLRows();
+  sinkBlankCards(3);
   ASSERT_TRUE(PS_close());
   const std::string row = " ( ) ( ) ( ) (  :  ) ( ) ( ) (20)";
   EXPECT_EQ(test::readFile(cfg.dest.s).substr(static_cast<std::size_t>(before)),
@@ -203,7 +202,7 @@ void writeTwoSheets(int rows) {
     ++crdCntTot;
     sPS(recordOf(std::span<const CardTexts>(texts.data(), n), crdNo));
   }
-  for (int c = 1; c <= perSheet; ++c) makeEmptyQSLRows();
+  sinkBlankCards(perSheet);
   ASSERT_TRUE(PS_close());
 }
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include <vector>
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
+#include "card/card_sink.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
@@ -38,10 +42,15 @@ struct Cards {
   }
 };
 
-void qsl(const char* day, const char* mon, const char* yr, const char* wrk, const char* time,
-         const char* frq, const char* mod, const char* rpt) {
-  makeQSL(day, mon, yr, wrk, time, frq, mod, rpt);
+// The card of one QSO of a text log: the year field follows the century.
+void qsl(std::string_view day, std::string_view mon, std::string_view yr, std::string_view wrk,
+         std::string_view time, std::string_view frq, std::string_view mod, std::string_view rpt) {
+  const std::string year = cfg.century.s + std::string(yr);
+  const Qso qso{{day, mon, year, wrk, time, frq, mod, rpt}, {}};
+  sinkQsos({&qso, 1});
 }
+
+void blankCard() { sinkBlankCards(1); }
 
 TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
   struct Case {
@@ -83,7 +92,7 @@ TEST(Cards, TextsLongerThanTheirBoxesAreCutBeforeEscaping) {
   const std::string cut(29, ')');
   std::string escaped;
   for (int n = 0; n < 29; ++n) escaped += "\\)";
-  makeQSL(parens, parens, parens, parens, parens, parens, parens, parens);
+  qsl(parens, parens, parens, parens, parens, parens, parens, parens);
   const std::string nine = "\\)\\)\\)\\)\\)\\)\\)\\)\\)";
   const std::string e = escaped;
   EXPECT_EQ(cards.records(),
@@ -128,8 +137,8 @@ TEST(Cards, NumberingOnTheSheetAndCompletion) {
 
 TEST(Cards, EmptyCardAndCentury) {
   Cards cards;
-  makeEmptyQSL();
-  makeEmptyQSL();
+  blankCard();
+  blankCard();
   loadCfg(cfg.century, "20");
   qsl("01", "Jan", "01", "N0CALL", "12:34", "14", "CW", "599");
   cfg.century.s = "";  // beyond the century's rule, as a four-digit year field would want it
@@ -149,7 +158,7 @@ TEST(Cards, FixedModeAndReportForQsoCardsOnly) {
   selectCfg(cfg.fixmod, "SSB");
   selectCfg(cfg.fixrpt, "5NN TU");
   qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
-  makeEmptyQSL();
+  blankCard();
   selectCfg(cfg.fixmod, "0");  // switched off: the log's own mode again
   qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
   const auto recs = cards.records();
@@ -182,23 +191,52 @@ TEST(Cards, LastCardSettingsFollowTheirRules) {
   EXPECT_EQ(cfg.last_time.s, "00:00");
 }
 
-TEST(Cards, PrintCardCutsTheFieldsAtTheirPositions) {
-  Cards cards;
-  //                  0         1         2         3         4
-  //                  01234567890123456789012345678901234567890123
-  printCard(/*    */ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
-  // Columns and groups mixed.
-  for (auto [text, p] : {std::pair{"G03E03", &c_qp.wrk}, {"A07A08", &c_qp.yr}, {"A03A05", &c_qp.mon},
-                         {"A00A01", &c_qp.day}, {"A10A11", &c_qp.hr}, {"A13A14", &c_qp.min},
-                         {"G04E04", &c_qp.frq}, {"G05E05", &c_qp.mod}, {"G06E06", &c_qp.rpt}}) {
-    std::string t = text;
-    ASSERT_TRUE(getQPosElement(t, *p));
+TEST(Cards, LastCardIsStoredWhole) {
+  struct Stored {
+    std::string yr, mon, day, time;
+    bool operator==(const Stored&) const = default;
+  };
+  const auto stored = [] {
+    return Stored{cfg.last_yr.s, cfg.last_mon.s, cfg.last_day.s, cfg.last_time.s};
+  };
+  const std::string fourteen = "Januaryyyyyyy.";  // a month text longer than its rule allows
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::vector<std::string>>> batches;  // day, month, year field, time of each card
+    Stored want;
+  };
+  const Case cases[] = {
+      {"one unfit text keeps the card before, all four texts",
+       {{{"05", "Mar", "98", "14:32"}}, {{"06", fourteen, "99", "15:47"}}},
+       {"1998", "Mar", "05", "14:32"}},
+      {"the last fit card of a batch",
+       {{{"05", "Mar", "98", "14:32"}, {"06", "Apr", "99", "15:47"}, {"07", fourteen, "00", "16:00"}}},
+       {"1999", "Apr", "06", "15:47"}},
+      {"an unfit time alone",
+       {{{"05", "Mar", "98", "14:32"}, {"06", "Apr", "99", "15:47:59:00:00"}}},
+       {"1998", "Mar", "05", "14:32"}},
+      {"no fit card leaves the stored card as it was",
+       {{{"6x", "Apr", "99", "15:47"}}}, {"", "", "0", ""}},
+  };
+  for (const Case& c : cases) {
+    Cards cards;
+    // What the configuration held before the run.
+    cfg.last_yr.s = "";
+    cfg.last_mon.s = "";
+    cfg.last_day.s = "0";
+    cfg.last_time.s = "";
+    for (const auto& batch : c.batches) {
+      std::vector<std::string> years;
+      for (const auto& card : batch) years.push_back(cfg.century.s + card[2]);
+      std::vector<Qso> qsos;
+      for (std::size_t k = 0; k < batch.size(); ++k)
+        qsos.push_back(Qso{CardTexts{batch[k][0], batch[k][1], years[k], "N0CALL", batch[k][3],
+                                     "14", "CW", "599"},
+                           {}});
+      sinkQsos(qsos);
+    }
+    EXPECT_EQ(stored(), c.want) << c.what;
   }
-  printCard("01-Jan-99 12:34 N0CALL   14.025 CW  599");
-  EXPECT_EQ(cards.records(),
-            (std::vector<std::string>{
-                "posCard1 (LA1ABC) (599) (CW) (14.025) (14:32) (05) (Mar) (1998) printcard",
-                "posCard2 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1999) print1card"}));
 }
 
 TEST(Cards, CountGoesPastSixteenBits) {

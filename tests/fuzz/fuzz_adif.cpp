@@ -1,7 +1,6 @@
 // The ADIF reader: the input is an ADIF log; the first byte chooses the
 // cards per sheet and whether the band stands for the frequency. Every
-// record handed on becomes a card record through makeCard, as in the card
-// run, and the records must be those of the text log: eight well-formed strings each, numbered
+// record handed on goes to the card sink, as in the card run, and the records must be those of the text log: eight well-formed strings each, numbered
 // on their sheet, print1card on the last card of a sheet. The texts of a
 // QSO have their fixed forms (time "HH:MM", day of two digits, month
 // Jan..Dec, year of four digits), no text is longer than the data kept, and
@@ -12,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -55,7 +55,9 @@ long handed = 0;
 void onQso(const AdifQso& q, void*) {
   ++handed;
   checkQso(q);
-  makeCard(q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt);
+  const Qso qso = adifCardQso(q);
+  fuzz::check(qso.extras.exchange && qso.texts.wrk == q.wrk, "the QSO handed on is not the record's");
+  sinkQsos({&qso, 1});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
+#include "log/adif.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "log/chunked_scan.hpp"
 #include "util/line_reader.hpp"
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::checkConfigRules();
   fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
 
-  if (logIsAdif()) return 0;  // read by its tags, not in chunks of lines
+  if (isAdifFile(logName)) return 0;  // read by its tags, not in chunks of lines
   const cfgType after = cfg;
   // The log again, in chunks of a few hundred bytes, and line after line with
   // every card made and stored at once: the same document and settings.

@@ -295,5 +295,59 @@ TEST(Adif, ReadsALargeLogQuickly) {
 #endif
 }
 
+// The fields the card texts do not keep reach the cards as they were
+// written, beside the texts.
+TEST(Adif, QsoCarriesTheRecordsOwnFields) {
+  const std::string log = header +
+                          "<CALL:6>LA9QZK <QSO_DATE:8>20240530 <TIME_ON:4>2102 <FREQ:9>144.30000"
+                          " <BAND:2>2m <MODE:4>MFSK <SUBMODE:3>FT8 <QSL_SENT:2> R"
+                          " <QSL_SENT_VIA:1>B <EOR>\n"
+                          "<CALL:4>N0XX <QSO_DATE:8>20240531 <TIME_ON:4>0000 <EOR>\n";
+  std::vector<Qso> qsos;
+  std::vector<AdifQso> records;
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fwrite(log.data(), 1, log.size(), f);
+  std::rewind(f);
+  ASSERT_TRUE(adif_readLog(
+      f, false, [](const AdifQso& q, void* ctx) { static_cast<std::vector<AdifQso>*>(ctx)->push_back(q); },
+      &records));
+  std::fclose(f);
+  ASSERT_EQ(records.size(), 2u);
+  for (const AdifQso& q : records) qsos.push_back(adifCardQso(q));
+  const QsoExtras& e = qsos[0].extras;
+  EXPECT_TRUE(e.exchange);
+  EXPECT_EQ(e.qslSent, "R");  // trimmed, as every field
+  EXPECT_EQ(e.qslSentVia, "B");
+  EXPECT_EQ(e.band, "2m");
+  EXPECT_EQ(e.freq, "144.30000");
+  EXPECT_EQ(e.mode, "MFSK");
+  EXPECT_EQ(e.submode, "FT8");
+  EXPECT_EQ(qsos[0].texts.frq, "144.300");
+  EXPECT_EQ(qsos[0].texts.mod, "FT8");
+  EXPECT_EQ(qsos[0].texts.yr, "2024");
+  const QsoExtras& none = qsos[1].extras;
+  EXPECT_TRUE(none.exchange);
+  EXPECT_TRUE(none.qslSent.empty() && none.qslSentVia.empty() && none.band.empty() &&
+              none.freq.empty() && none.mode.empty() && none.submode.empty());
+}
+
+// A head already read from the stream is read first, then the stream.
+TEST(Adif, HeadReadBeforeIsHandedOn) {
+  const std::string log = header + "<CALL:6>LA9QZK <QSO_DATE:8>20240530 <TIME_ON:4>2102 <EOR>\n" +
+                          "<CALL:4>N0XX <QSO_DATE:8>20240531 <TIME_ON:4>0000 <EOR>\n";
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, header.size() + 3, log.size()}) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(log.data() + cut, 1, log.size() - cut, f);
+    std::rewind(f);
+    ReadResult r;
+    r.ok = adif_readLog(f, false, collect, &r.qsos, &r.stats, std::string_view(log).substr(0, cut));
+    std::fclose(f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.qsos.size(), 2u) << cut;
+  }
+}
+
 }  // namespace
 }  // namespace morvak

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
@@ -296,8 +297,10 @@ TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
     cfg.dest.s = dir.file("LOG.PS");
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(QSL_openDocument());
-    for (const CabrilloQso& q : r.qsos)
-      makeCard(q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt);
+    for (const CabrilloQso& q : r.qsos) {
+      const Qso card{{q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt}, {}};
+      sinkQsos(std::span<const Qso>(&card, 1));
+    }
     const bool closed = QSL_completeSheet();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nFinished, 12 cards generated.\n");
     ASSERT_TRUE(closed);

@@ -110,7 +110,7 @@ struct Outcome {
   std::string document;
   int16_t crdNo = 0;
   long crdCntTot = 0;
-  std::string lastYr, lastMon, lastDay, lastTime, logLine;
+  std::string lastYr, lastMon, lastDay, lastTime;
   std::string error;  // a refused last-card text leaves no error text
   bool operator==(const Outcome&) const = default;
 };
@@ -118,7 +118,7 @@ struct Outcome {
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
   return os << o.document.size() << " bytes, crdNo " << o.crdNo << ", " << o.crdCntTot
             << " cards, last " << o.lastYr << "/" << o.lastMon << "/" << o.lastDay << " "
-            << o.lastTime << ", line \"" << o.logLine << "\", error \"" << o.error << "\"";
+            << o.lastTime << ", error \"" << o.error << "\"";
 }
 
 Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
@@ -130,13 +130,12 @@ Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
   p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   crdNo = startNo;
   crdCntTot = 0;
-  logLine.clear();
   errType.clear();
   scan(in);
   std::fclose(in);
   EXPECT_TRUE(PS_close());
   Outcome o{test::readFile(dir.file("cards")), crdNo, crdCntTot, cfg.last_yr.s, cfg.last_mon.s,
-            cfg.last_day.s, cfg.last_time.s, logLine, errType};
+            cfg.last_day.s, cfg.last_time.s, errType};
   cfg_setDef();
   return o;
 }
@@ -176,18 +175,18 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
   }
 }
 
-TEST(ChunkedScan, LastCardSettingsSkipTextsTheirRulesRefuse) {
-  // The last two cards have times too long to keep; the time of the card
-  // before them stays, while year, month and day come from the last card.
+TEST(ChunkedScan, LastCardSettingsSkipCardsWithATextTheirRulesRefuse) {
+  // The last two cards have times too long to keep: the last card stored is
+  // the one before them, all four of its texts.
   std::string log = randomLog(3, 200);
   log += "07 Apr 01 12 34             LA1ABC     14.025 CW   599\n";
   log += "08 May 02 13 0000000000035  LA1ABC     14.025 CW   599\n";
   log += "09 Jun 03 14 0000000000036  LA1ABC     14.025 CW   599\n";
   const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanTextLog(f, {160}); });
   EXPECT_EQ(got.lastTime, "12:34");
-  EXPECT_EQ(got.lastYr, "1903");
-  EXPECT_EQ(got.lastMon, "Jun");
-  EXPECT_EQ(got.lastDay, "09");
+  EXPECT_EQ(got.lastYr, "1901");
+  EXPECT_EQ(got.lastMon, "Apr");
+  EXPECT_EQ(got.lastDay, "07");
 }
 
 }  // namespace

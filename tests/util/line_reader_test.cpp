@@ -114,22 +114,29 @@ TEST(LineReader, EdgesOfPiecesAndLineEnds) {
   EXPECT_EQ(readAll(std::string("ab\n\0d", 5)), (Lines{{"ab", false}, {"", true}}));
 }
 
-// Every line that the block reader gives, with fileEnd after each, for a
-// block of blockSize bytes.
+// Every line that the block reader gives, with fileEnd as it stands after
+// each, for bytes that come in chunks of blockSize bytes: a line that goes
+// on past a chunk begins the next one, which grows when it holds no whole line.
 Lines readAllInBlocks(const std::string& bytes, std::size_t blockSize) {
-  test::TempDir dir;
-  test::writeFile(dir.file("f"), bytes);
-  std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
-  BlockReader reader;
-  openBlockReader(reader, f, blockSize);
   Lines lines;
-  fileEnd = false;
-  while (!fileEnd && lines.size() < 100000) {
-    const std::string_view line = readBlockLine(reader);
-    lines.emplace_back(std::string(line), fileEnd);
+  std::string chunk;
+  std::size_t next = 0;  // the bytes not yet in a chunk
+  std::size_t size = blockSize;
+  BlockReader reader;
+  for (;;) {
+    const std::size_t take = std::min(size - chunk.size(), bytes.size() - next);
+    chunk.append(bytes, next, take);
+    next += take;
+    openMemoryReader(reader, chunk, next == bytes.size());
+    for (;;) {
+      const std::string_view line = nextBlockLine(reader);
+      if (reader.incomplete) break;
+      lines.emplace_back(std::string(line), reader.ended);
+      if (reader.ended) return lines;
+    }
+    if (reader.pos == 0) size *= 2;
+    chunk.erase(0, reader.pos);
   }
-  std::fclose(f);
-  return lines;
 }
 
 Lines readAllByLines(const std::string& bytes) {

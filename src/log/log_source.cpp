@@ -1,0 +1,72 @@
+#include "log/log_source.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "log/adif.hpp"
+#include "util/exit_status.hpp"
+#include "util/files.hpp"
+
+namespace morvak {
+
+LogKind logKindOf(std::string_view head) {
+  return isAdifContent(head) ? LogKind::adif : LogKind::text;
+}
+
+static void reportUnreadableLog(const std::string& name, const char* reason) {
+  std::printf("\nCannot read log file %s: %s\n", name.c_str(), reason);
+  noteFailure();
+}
+
+// The first adifProbeSize bytes of the stream, or all it has; false when a
+// read failed (errno tells why).
+static bool readHead(std::FILE* f, std::string& head) {
+  head.resize(adifProbeSize);
+  std::size_t n = 0;
+  while (n < head.size()) {
+    const std::size_t got = std::fread(head.data() + n, 1, head.size() - n, f);
+    if (got == 0) break;
+    n += got;
+  }
+  head.resize(n);
+  return std::ferror(f) == 0;
+}
+
+bool openLog(LogSource& s, const std::string& name) {
+  s = LogSource{};
+  s.name = name;
+  if (is_directory(name)) {
+    reportUnreadableLog(name, "it is a directory");
+    return false;
+  }
+  errno = 0;
+  s.f = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+  if (s.f == nullptr) {
+    if (name.empty() || errno == ENOENT || errno == ENOTDIR)
+      s.missing = true;
+    else
+      reportUnreadableLog(name, std::strerror(errno));
+    return false;
+  }
+  errno = 0;
+  if (!readHead(s.f, s.head)) {
+    reportUnreadableLog(name, std::strerror(errno != 0 ? errno : EIO));
+    std::fclose(s.f);
+    s.f = nullptr;
+    return false;
+  }
+  s.kind = logKindOf(s.head);
+  return true;
+}
+
+bool closeLog(LogSource& s) {
+  if (s.f == nullptr) return true;
+  const bool failed = std::ferror(s.f) != 0;
+  std::fclose(s.f);
+  s.f = nullptr;
+  if (failed) reportUnreadableLog(s.name, "read error");
+  return !failed;
+}
+
+}  // namespace morvak
