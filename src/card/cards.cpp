@@ -8,6 +8,7 @@
 
 #include "cfg/config.hpp"
 #include "card/card_sink.hpp"
+#include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
@@ -141,6 +142,11 @@ bool QSL_completeSheet() {
   return true;
 }
 
+void takeDocumentSettings() {
+  cardRows = cfg.rows.i;
+  letterPaper = cfg.paper.s == "LETTER";
+}
+
 bool QSL_openDocument() {
   if (!PS_print_header()) return false;
   // Every document begins on a fresh sheet, with its own count, even when
@@ -151,6 +157,7 @@ bool QSL_openDocument() {
 }
 
 bool QSL_blanks(long n) {
+  takeDocumentSettings();
   if (!QSL_openDocument()) {
     noteFailure();
     return false;

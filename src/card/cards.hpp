@@ -56,6 +56,9 @@ bool QSL_blanks(long n);
 // numbering on a fresh sheet. False (nothing written) when the file could not
 // be created, or when it would replace one of the files the program reads.
 bool QSL_openDocument();
+// The settings that shape the prolog (the rows of the QSO table, the paper)
+// handed to the document writer; before QSL_openDocument.
+void takeDocumentSettings();
 
 // Cards of several QSOs (tableRows() above 1, see ps/prolog.hpp). The most a
 // record of a card of several rows takes with its line end: the call sign

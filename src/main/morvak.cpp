@@ -31,6 +31,7 @@ static void printBanner() {
 // When the document could not be written whole its cards never reach paper,
 // so the last card stored stays the one of the last document that did.
 static void generateCards() {
+  takeDocumentSettings();
   if (!QSL_openDocument()) {
     noteFailure();
     return;
