@@ -192,6 +192,38 @@ TEST(Faults, DiskAndNames) {
        },
        {}, "", 1, {"\nCannot read log file K1EA.LOG: it is a directory\n", "\nFinished, 2 cards generated.\n"},
        true, {"saved.log"}, [](const TempDir& d) { EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1)); }},
+      // A pipe in the place of the icon file would keep the run waiting; the
+      // cards are made without the images and the run fails. (The log is
+      // moved away, so that the stored last card stays as it was.)
+      {"icon file that is a named pipe", {"-icons=1"},
+       [](const TempDir& d) {
+         fs::rename(d.file("K1EA.LOG"), d.file("saved.log"));
+         fs::rename(d.file("MORVAK.ICS"), d.file("saved.ics"));
+         ASSERT_EQ(mkfifo(d.file("MORVAK.ICS").c_str(), 0600), 0);
+       },
+       {}, "", 1, {"\nCannot read icon file MORVAK.ICS: it is a named pipe\n", "\nFinished, 2 cards generated.\n"},
+       true, {"saved.log", "saved.ics"}, [](const TempDir& d) {
+         EXPECT_TRUE(fs::is_fifo(d.file("MORVAK.ICS")));
+         EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1));
+       }},
+      // The template of a new icon file on a full disk is not left behind half written.
+      {"icon template on a full disk", {},
+       [](const TempDir& d) { fs::remove(d.file("MORVAK.ICS")); },
+       {"-icons=1"}, "ulimit -f 0", 1,
+       {"Error in writing to icon file MORVAK.ICS", "\nError in writing to configuration file\n"}, false,
+       {"K1EA.LOG"}, [](const TempDir& d) { EXPECT_FALSE(fs::exists(d.file("MORVAK.ICS"))); }},
+      // A lock file that is not a file does not stop the run.
+      {"lock file that is a folder", {},
+       [](const TempDir& d) {
+         fs::rename(d.file("K1EA.LOG"), d.file("saved.log"));
+         fs::create_directory(d.file("morvak.lck"));
+       },
+       {}, "", 0, {"\nLock file morvak.lck is not a regular file; running without the lock\n",
+                   "\nFinished, 2 cards generated.\n"},
+       true, {"saved.log"}, [](const TempDir& d) {
+         EXPECT_TRUE(fs::is_directory(d.file("morvak.lck")));
+         EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1));
+       }},
   };
   for (const Fault& f : faults) runFault(f);
 }
