@@ -2,24 +2,17 @@
 
 #include <string_view>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameUpper(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upper(b[k])) return false;
-  return true;
-}
 
 // FNV-1a of the upper-cased call sign.
 uint64_t callHash(std::string_view call) {
   uint64_t h = 14695981039346656037ULL;
   for (const char c : call) {
-    h ^= static_cast<unsigned char>(upper(c));
+    h ^= static_cast<unsigned char>(upperChar(c));
     h *= 1099511628211ULL;
   }
   return h;
@@ -41,7 +34,7 @@ std::vector<uint32_t> stationsOf(const HeldQsos& held, const std::vector<uint32_
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::string_view call = heldCall(held, order[k]);
     std::size_t s = callHash(call) & (size - 1);
-    while (slotQso[s] != emptySlot && !sameUpper(heldCall(held, slotQso[s]), call))
+    while (slotQso[s] != emptySlot && !sameLetters(heldCall(held, slotQso[s]), call))
       s = (s + 1) & (size - 1);
     if (slotQso[s] == emptySlot) {
       slotQso[s] = order[k];

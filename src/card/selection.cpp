@@ -1,17 +1,10 @@
 #include "card/selection.hpp"
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameCall(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upper(b[k])) return false;
-  return true;
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -30,7 +23,7 @@ bool letterIn(std::string_view value, std::string_view letters) {
   value = trimmed(value);
   if (value.size() != 1) return false;
   for (const char c : letters)
-    if (upper(c) == upper(value[0])) return true;
+    if (upperChar(c) == upperChar(value[0])) return true;
   return false;
 }
 
@@ -90,9 +83,9 @@ bool selectionRules(const SelectionTexts& t, SelectionRules& rules) {
   if (r.fromKey != 0 && r.toKey != 0 && r.toKey < r.fromKey) return false;
   if (!isOff(t.qslSent)) {
     for (const char c : trimmed(t.qslSent))
-      if (isLetter(c)) r.qslSent += upper(c);
+      if (isLetter(c)) r.qslSent += upperChar(c);
   }
-  if (!isOff(t.sentVia) && isLetter(trimmed(t.sentVia)[0])) r.sentVia = upper(trimmed(t.sentVia)[0]);
+  if (!isOff(t.sentVia) && isLetter(trimmed(t.sentVia)[0])) r.sentVia = upperChar(trimmed(t.sentVia)[0]);
   rules = r;
   return true;
 }
@@ -110,7 +103,7 @@ bool isNew(const SelectionRules& rules, SelectionState& state, const Qso& q, int
   if (minute > rules.lastCard) return true;
   if (minute < rules.lastCard || rules.lastCall.empty()) return false;
   if (state.lastCallSeen) return true;
-  if (sameCall(trimmed(q.texts.wrk), rules.lastCall)) state.lastCallSeen = true;
+  if (sameLetters(trimmed(q.texts.wrk), rules.lastCall)) state.lastCallSeen = true;
   return false;
 }
 

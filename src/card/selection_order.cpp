@@ -4,26 +4,18 @@
 #include <limits>
 #include <numeric>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool sameUpper(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upper(b[k])) return false;
-  return true;
-}
 
 // -1, 0 or 1 as a is before, equal to or after b, bytes compared in upper case.
 int compareUpper(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t k = 0; k < n; ++k) {
-    const auto x = static_cast<unsigned char>(upper(a[k]));
-    const auto y = static_cast<unsigned char>(upper(b[k]));
+    const auto x = static_cast<unsigned char>(upperChar(a[k]));
+    const auto y = static_cast<unsigned char>(upperChar(b[k]));
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
@@ -33,9 +25,9 @@ int compareUpper(std::string_view a, std::string_view b) {
 // A part of a call sign that tells nothing of the country.
 bool isMarker(std::string_view part) {
   if (part.empty()) return true;
-  if (std::all_of(part.begin(), part.end(), isDigit)) return true;
+  if (std::all_of(part.begin(), part.end(), isdigitChar)) return true;
   for (const std::string_view m : {"P", "M", "MM", "AM", "QRP", "A"})
-    if (sameUpper(part, m)) return true;
+    if (sameLetters(part, m)) return true;
   return false;
 }
 
@@ -43,9 +35,9 @@ bool isMarker(std::string_view part) {
 // its first character, or the whole part.
 std::size_t partPrefix(std::string_view part) {
   std::size_t k = 1;
-  while (k < part.size() && !isDigit(part[k])) ++k;
+  while (k < part.size() && !isdigitChar(part[k])) ++k;
   if (k == part.size()) return k;
-  while (k < part.size() && isDigit(part[k])) ++k;
+  while (k < part.size() && isdigitChar(part[k])) ++k;
   return k;
 }
 
@@ -71,9 +63,9 @@ std::string_view prefixOf(const HeldQsos& held, std::size_t i) {
 }  // namespace
 
 bool sortOrderOf(std::string_view text, SortOrder& order) {
-  if (sameUpper(text, "LOG")) order = SortOrder::log;
-  else if (sameUpper(text, "CALL")) order = SortOrder::call;
-  else if (sameUpper(text, "DATE")) order = SortOrder::date;
+  if (sameLetters(text, "LOG")) order = SortOrder::log;
+  else if (sameLetters(text, "CALL")) order = SortOrder::call;
+  else if (sameLetters(text, "DATE")) order = SortOrder::date;
   else return false;
   return true;
 }
@@ -150,7 +142,7 @@ uint64_t packUpper(std::string_view s, std::size_t from, std::size_t room) {
   uint64_t key = 0;
   for (std::size_t k = 0; k < room; ++k) {
     const std::size_t at = from + k;
-    key = (key << 8) | (at < s.size() ? static_cast<unsigned char>(upper(s[at])) : 0U);
+    key = (key << 8) | (at < s.size() ? static_cast<unsigned char>(upperChar(s[at])) : 0U);
   }
   return key;
 }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -15,7 +16,7 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-bool allDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isDigit); }
+bool allDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isdigitChar); }
 
 // A decimal number with exactly one point and at least one digit.
 bool isDecimal(std::string_view s) {

@@ -7,6 +7,7 @@
 
 #include "cfg/settings.hpp"
 #include "platform/console.hpp"
+#include "util/strings.hpp"
 
 namespace morvak {
 
@@ -43,9 +44,7 @@ void showLine(Pager& pg, const std::string& line) {
   if (pg.count++ > pageLines - 2) {
     std::printf("\n..........Press Q to quit, any key to continue\n");
     std::fflush(stdout);
-    char k = readKey();
-    if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
-    pg.key = k;
+    pg.key = upperChar(readKey());
     pg.count = 0;
   }
 }

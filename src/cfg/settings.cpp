@@ -240,13 +240,7 @@ bool setWord(const Setting& s, std::string& value) {
 
 }  // namespace
 
-bool sameSwitchName(std::string_view typed, std::string_view name) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (typed.size() != name.size()) return false;
-  for (std::size_t k = 0; k < typed.size(); ++k)
-    if (upper(typed[k]) != upper(name[k])) return false;
-  return true;
-}
+bool sameSwitchName(std::string_view typed, std::string_view name) { return sameLetters(typed, name); }
 
 std::span<const Setting> settings() { return table; }
 

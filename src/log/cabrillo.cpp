@@ -3,15 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
 
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
 bool isLetterByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
@@ -21,21 +21,14 @@ std::string_view trimmed(std::string_view s) {
 
 bool allDigits(std::string_view s) {
   for (char c : s)
-    if (!isDigitByte(c)) return false;
+    if (!isdigitChar(c)) return false;
   return true;
 }
 
 bool sameText(std::string_view a, std::string_view upperB) {
   if (a.size() != upperB.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upperB[k]) return false;
-  return true;
-}
-
-bool sameCall(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upper(b[k])) return false;
+    if (upperChar(a[k]) != upperB[k]) return false;
   return true;
 }
 
@@ -91,12 +84,12 @@ bool isModeField(std::string_view s) {
 bool isGrid(std::string_view s) {
   if (s.size() != 4 && s.size() != 6 && s.size() != 8) return false;
   for (std::size_t k = 0; k < 2; ++k)
-    if (upper(s[k]) < 'A' || upper(s[k]) > 'R') return false;
-  if (!isDigitByte(s[2]) || !isDigitByte(s[3])) return false;
+    if (upperChar(s[k]) < 'A' || upperChar(s[k]) > 'R') return false;
+  if (!isdigitChar(s[2]) || !isdigitChar(s[3])) return false;
   if (s.size() >= 6)
     for (std::size_t k = 4; k < 6; ++k)
-      if (upper(s[k]) < 'A' || upper(s[k]) > 'X') return false;
-  return s.size() < 8 || (isDigitByte(s[6]) && isDigitByte(s[7]));
+      if (upperChar(s[k]) < 'A' || upperChar(s[k]) > 'X') return false;
+  return s.size() < 8 || (isdigitChar(s[6]) && isdigitChar(s[7]));
 }
 
 // One part of a call sign: a prefix that holds a letter, a digit, and a
@@ -104,10 +97,10 @@ bool isGrid(std::string_view s) {
 bool isBaseCall(std::string_view s) {
   if (s.size() < 3 || s.size() > 12) return false;
   for (char c : s)
-    if (!isDigitByte(c) && !isLetterByte(c)) return false;
+    if (!isdigitChar(c) && !isLetterByte(c)) return false;
   std::size_t lastDigit = s.size();
   for (std::size_t k = 0; k < s.size(); ++k)
-    if (isDigitByte(s[k])) lastDigit = k;
+    if (isdigitChar(s[k])) lastDigit = k;
   if (lastDigit == s.size() || lastDigit + 1 == s.size()) return false;
   for (std::size_t k = 0; k < lastDigit; ++k)
     if (isLetterByte(s[k])) return !isGrid(s);
@@ -121,7 +114,7 @@ bool reportOf(std::string_view s, std::string& rpt) {
   if (s[0] < '1' || s[0] > '5') return false;
   std::string digits(1, s[0]);
   for (std::size_t k = 1; k < s.size(); ++k) {
-    const char c = upper(s[k]);
+    const char c = upperChar(s[k]);
     if (c == 'N') digits += '9';
     else if (c >= '1' && c <= '9') digits += c;
     else return false;
@@ -144,7 +137,7 @@ bool callAndReport(const std::vector<std::string_view>& rest, std::string_view o
   while (k < rest.size() && !isCabrilloCall(rest[k])) ++k;
   if (k < rest.size()) {
     q.wrk.assign(rest[k]);
-  } else if (exchange == 1 && !ownCall.empty() && !sameCall(rest[0], ownCall)) {
+  } else if (exchange == 1 && !ownCall.empty() && !sameLetters(rest[0], ownCall)) {
     // One call sign only, and not the log's own: the station worked.
     q.wrk.assign(rest[0]);
     q.rpt.clear();
@@ -200,7 +193,7 @@ bool isCabrilloCall(std::string_view text) {
     const std::string_view part = text.substr(0, slash);
     if (part.empty()) return false;
     for (char c : part)
-      if (!isDigitByte(c) && !isLetterByte(c)) return false;
+      if (!isdigitChar(c) && !isLetterByte(c)) return false;
     if (isBaseCall(part)) call = true;
     if (slash == std::string_view::npos) break;
     text.remove_prefix(slash + 1);

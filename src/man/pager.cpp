@@ -5,6 +5,7 @@
 
 #include "cfg/config.hpp"
 #include "platform/console.hpp"
+#include "util/strings.hpp"
 
 namespace morvak {
 
@@ -14,8 +15,6 @@ int16_t dest = 0;
 char ch = 'a';
 
 static constexpr const char* pagePrompt = "\n..........Press Q to quit, any key to continue";
-
-static char upperKey(char k) { return k >= 'a' && k <= 'z' ? static_cast<char>(k - 'a' + 'A') : k; }
 
 static void writeLine(std::FILE* f, std::string_view l) {
   std::fwrite(l.data(), 1, l.size(), f);
@@ -28,7 +27,7 @@ void lo(std::string_view l) {
     // A page holds 22 lines; the prompt follows the 22nd.
     if (lineNo++ > 20) {
       std::fputs(pagePrompt, stdout);
-      ch = upperKey(readKey());
+      ch = upperChar(readKey());
       lineNo = 0;
     }
   } else if (dest == 1 && manFile != nullptr) {

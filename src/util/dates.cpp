@@ -2,30 +2,21 @@
 
 #include <array>
 
+#include "util/strings.hpp"
+
 namespace morvak {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a text of 1 to `most` digits; -1 for any other text.
 int digitsValue(std::string_view s, std::size_t most) {
   if (s.empty() || s.size() > most) return -1;
   int v = 0;
   for (const char c : s) {
-    if (!isDigit(c)) return -1;
+    if (!isdigitChar(c)) return -1;
     v = v * 10 + (c - '0');
   }
   return v;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upper(a[k]) != upper(b[k])) return false;
-  return true;
 }
 
 constexpr std::array<std::string_view, 12> monthNames = {

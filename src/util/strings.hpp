@@ -22,6 +22,13 @@ constexpr bool isdigitChar(char in) { return in >= '0' && in <= '9'; }
 constexpr char upperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+// The same texts when ASCII letters are compared without regard to case.
+constexpr bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (upperChar(a[k]) != upperChar(b[k])) return false;
+  return true;
+}
 int16_t numIntStr(std::string_view instr);
 int16_t numCharStr(std::string_view instr);
 int16_t numDotStr(std::string_view instr);
