@@ -13,7 +13,8 @@ struct CardTexts {
 };
 
 // The fields of an exchange record (ADIF, Cabrillo) that the card texts do
-// not keep as they stood; all empty for a line of a text log.
+// not keep as they stood; all empty for a line of a text log. A Cabrillo
+// line gives its band or frequency and its mode, in ADIF's terms.
 struct QsoExtras {
   std::string_view qslSent;     // ADIF QSL_SENT
   std::string_view qslSentVia;  // ADIF QSL_SENT_VIA
@@ -22,6 +23,7 @@ struct QsoExtras {
   std::string_view mode;        // ADIF MODE
   std::string_view submode;     // ADIF SUBMODE
   bool exchange = false;        // the QSO comes from an exchange record, not a text line
+  bool queue = false;           // the record can hold QSL_SENT and QSL_SENT_VIA (ADIF)
 };
 
 struct Qso {

@@ -116,7 +116,7 @@ Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& 
   if (byNew && !isNew(rules, state, q, minute)) return Refusal::beforeLastCard;
   if ((rules.fromKey != 0 && minute < rules.fromKey) || (rules.toKey != 0 && minute > rules.toKey))
     return Refusal::outsideRange;
-  if (!q.extras.exchange) return Refusal::none;
+  if (!q.extras.queue) return Refusal::none;
   if (!rules.qslSent.empty()) {
     const std::string_view sent = trimmed(q.extras.qslSent).empty() ? "N" : q.extras.qslSent;
     if (!letterIn(sent, rules.qslSent)) return Refusal::qslSent;

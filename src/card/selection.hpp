@@ -1,5 +1,5 @@
 // Which QSOs of a log get a card: only those since the last card (-new),
-// those of a date range (-from, -to), and for exchange records those that
+// those of a date range (-from, -to), and for ADIF records those that
 // the logging program has queued (-qslsent, -sentvia). Also the latest card
 // printed, which a card run stores for the next one.
 #pragma once
@@ -61,7 +61,7 @@ enum class Refusal : uint8_t { none, beforeLastCard, noDate, outsideRange, qslSe
 // printed; with no stored card every QSO is new. (A station logged twice in
 // the stored minute counts from its first QSO of that minute.) A QSO
 // without a moment is left out while -new has a stored card or a range is
-// set. -qslsent and -sentvia judge exchange records only; a record without
+// set. -qslsent and -sentvia judge ADIF records only (extras.queue); a record without
 // QSL_SENT counts as N.
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q, int64_t minute);
 // The same with the moment read from the QSO's card texts.
@@ -74,7 +74,7 @@ int64_t qsoMinuteKey(const CardTexts& t);
 // a QSO that gets a card.
 std::string refusalText(Refusal why, const Qso& q);
 // The line the position test shows for a text log when -qslsent or
-// -sentvia is set (they judge exchange records only); empty otherwise.
+// -sentvia is set (they judge ADIF records only); empty otherwise.
 std::string textLogQueueNote(const SelectionRules& rules);
 
 // QSOs left out in one card run, by reason.

@@ -94,6 +94,7 @@ bool holdQso(HeldQsos& held, const Qso& q, int64_t minute) {
   h.at = held.arena.size();
   h.minute = minute;
   h.exchange = q.extras.exchange;
+  h.queue = q.extras.queue;
   const auto texts = textsOf(q);
   for (std::size_t k = 0; k < heldTextCount; ++k) {
     h.len[k] = cut16(texts[k].size());
@@ -123,6 +124,7 @@ Qso heldQso(const HeldQsos& held, std::size_t i) {
   q.extras.mode = v[12];
   q.extras.submode = v[13];
   q.extras.exchange = h.exchange;
+  q.extras.queue = h.queue;
   return q;
 }
 

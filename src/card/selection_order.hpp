@@ -47,7 +47,7 @@ struct HeldQso {
   int64_t minute = 0;
   std::array<uint16_t, heldTextCount> len{};
   uint16_t prefixAt = 0, prefixLen = 0;
-  bool exchange = false;
+  bool exchange = false, queue = false;
 };
 
 // The held QSOs of a card run, in log order.

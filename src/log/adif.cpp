@@ -333,7 +333,7 @@ bool isAdifContent(std::string_view text) {
 Qso adifCardQso(const AdifQso& q) {
   Qso qso;
   qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
-  qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true};
+  qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true, true};
   return qso;
 }
 

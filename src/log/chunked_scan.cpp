@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "card/card_sink.hpp"
+#include "card/card_run.hpp"
 #include "card/qso.hpp"
 #include "log/fields.hpp"
 #include "log/log_scan.hpp"
@@ -102,7 +102,7 @@ static void sinkBatch(QsoBatch& b, std::size_t from, std::size_t to) {
   char* at = b.joined.data();
   b.qsos.resize(to - from);
   for (std::size_t k = from; k < to; ++k) b.qsos[k - from].texts = lineCardTexts(b.qsoLines[k], at);
-  sinkQsos(b.qsos);
+  takeQsos(b.qsos);
 }
 
 static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "card/card_sink.hpp"
+#include "card/card_run.hpp"
 #include "card/qso.hpp"
 #include "cfg/config.hpp"
 #include "log/adif.hpp"
@@ -106,7 +106,7 @@ bool adifBandWanted() {
 // Each ADIF QSO goes to the cards as it is read.
 static void adifCard(const AdifQso& q, void* /*ctx*/) {
   const Qso qso = adifCardQso(q);
-  sinkQsos({&qso, 1});
+  takeQsos({&qso, 1});
 }
 
 // Reads the log from its source: an ADIF log by its tags (the positions are

@@ -18,6 +18,7 @@ Qso textQso(std::string_view call, std::string_view time, std::string_view day =
 Qso adifQso(std::string_view qslSent, std::string_view via) {
   Qso q = textQso("G9ABC", "12:00");
   q.extras.exchange = true;
+  q.extras.queue = true;
   q.extras.qslSent = qslSent;
   q.extras.qslSentVia = via;
   return q;
@@ -162,8 +163,11 @@ TEST(Selection, AdifQueueLetters) {
     const Refusal why = judgeQso(r, s, q);
     EXPECT_EQ(why, c.why) << c.qslsent << "/" << c.sentvia << " record " << c.recSent << "/" << c.recVia;
     EXPECT_EQ(refusalText(why, q), c.text);
-    // A text log is never judged by the queue.
+    // A text log, or a Cabrillo log (an exchange without a queue), is never
+    // judged by the queue.
     Qso text = q;
+    text.extras.queue = false;
+    EXPECT_EQ(judgeQso(r, s, text), Refusal::none);
     text.extras.exchange = false;
     EXPECT_EQ(judgeQso(r, s, text), Refusal::none);
   }
