@@ -7,13 +7,41 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "card/qso.hpp"
 
 namespace morvak {
 
+// Starts a card run with the settings in force: the rules of the choice,
+// the order, the rows, and the sent log, whose temporary file is made now.
+// False, with a message and the run marked failed, when the settings give
+// no card run: the date range holds no minute, or the sent log names the
+// document or an input of the run, or cannot be made. Before the document
+// is opened.
+bool startCardRun();
 // The QSOs of a batch, in log order, from any reader of a log. The texts
-// are read during the call only.
+// are read during the call only. Outside a card run they go to the sink.
 void takeQsos(std::span<const Qso> batch);
+// After the log: the QSOs held for their order or their rows go to the
+// sink, card by card.
+void finishCardRun();
+// After the document was closed, `written` when it was written whole: the
+// sent log is put in place (or dropped with the document), the latest card
+// stored when the settings ask for it, and the line of the QSOs left out
+// printed. False when the sent log could not be written (reported, the run
+// marked failed). Ends the card run.
+bool endCardRun(bool written);
+
+// The -qptest view of the choice. startCardPreview reads the settings as a
+// card run does; false when they choose nothing and group nothing (the
+// listing then stays as it is) or the date range holds no minute.
+bool startCardPreview();
+// The line that tells whether the QSO, the next one of the log, gets a
+// card, and why not.
+std::string previewQso(const Qso& q);
+// The lines that tell which QSOs share a card (-rows above 1), by their
+// numbers in the listing; then the preview ends.
+std::string endCardPreview();
 
 }  // namespace morvak

@@ -33,9 +33,7 @@ static char* recordRoomFor(std::size_t size, std::size_t keep) {
   return records.get();
 }
 
-// The last-card settings take the texts of one card, all four or none: a
-// refused text leaves the stored last card whole, as it was. The error text
-// stays as it was either way. True when the card was taken.
+// The error text stays as it was either way.
 static bool takeLastCard(const LastCardTexts& last) {
   const std::array<cfgElType*, 4> elements = lastCardElements();
   std::array<cfgElType, 4> probes;
@@ -85,6 +83,15 @@ void sinkQsos(std::span<const Qso> batch) {
   });
   rememberLastCard(batch);
 }
+
+void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts) {
+  if (starts.size() < 2) return;
+  writeCards(starts.size() - 1, 0, recordRowsRoom, [&](char* out, std::size_t k, int16_t no) {
+    return putCardRecordRows(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no, buffers);
+  });
+}
+
+bool storeLastCard(const CardTexts& t) { return takeLastCard(lastCardTexts(t)); }
 
 void sinkBlankCards(long n) {
   // In batches, so that the room does not grow with the number asked for.

@@ -6,6 +6,7 @@
 // and writing.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "card/qso.hpp"
@@ -15,7 +16,16 @@ namespace morvak {
 // The cards of a batch of QSOs, in its order. The texts are read during the
 // call only.
 void sinkQsos(std::span<const Qso> batch);
+// Cards of several QSOs each, in their order: card k has the rows
+// rows[starts[k]] .. rows[starts[k + 1] - 1], and starts ends with
+// rows.size(). The texts are read during the call only; the last-card
+// settings are left to the caller.
+void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts);
 // n empty cards.
 void sinkBlankCards(long n);
+// The last-card settings take the texts of one card, all four or none: a
+// refused text leaves the stored last card whole, as it was. True when the
+// card was taken.
+bool storeLastCard(const CardTexts& t);
 
 }  // namespace morvak

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
@@ -29,23 +30,29 @@ static void printBanner() {
 // The cards of the log. When the PostScript file cannot be created nothing
 // else of the generation is done: the log is not read and no count printed.
 // When the document could not be written whole its cards never reach paper,
-// so the last card stored stays the one of the last document that did.
+// so the last card stored stays the one of the last document that did, and
+// no sent log is written.
 static void generateCards() {
   takeDocumentSettings();
+  if (!startCardRun()) return;
   if (!QSL_openDocument()) {
     noteFailure();
+    endCardRun(false);
     return;
   }
   const cfgElType lastYr = cfg.last_yr, lastMon = cfg.last_mon, lastDay = cfg.last_day,
                   lastTime = cfg.last_time;
   other_readLog();
-  if (!QSL_completeSheet()) {
+  finishCardRun();
+  const bool written = QSL_completeSheet();
+  if (!written) {
     noteFailure();
     cfg.last_yr = lastYr;
     cfg.last_mon = lastMon;
     cfg.last_day = lastDay;
     cfg.last_time = lastTime;
   }
+  endCardRun(written);
 }
 
 // The lock file of the directory that holds the configuration file.

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,18 +55,9 @@ void oPS(std::string_view text) {
 
 void PS_outCard(std::string_view record) { oPS(record); }
 
-// Two names of one file: the same existing file, or the same name once "."
-// and ".." steps are taken out (for a file that does not exist yet).
-static bool sameName(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  if (same_file(a, b)) return true;
-  return std::filesystem::path(a).lexically_normal() ==
-         std::filesystem::path(b).lexically_normal();
-}
-
 bool PS_isInputFile(const std::string& name) {
-  if (sameName(name, cfg.logFileName.s) || sameName(name, defCfgFile) ||
-      sameName(name, iconFile))
+  if (sameFileName(name, cfg.logFileName.s) || sameFileName(name, defCfgFile) ||
+      sameFileName(name, iconFile))
     return true;
   if (!cfg.icons.b) return false;
   // The EPS files are read while the prolog is written, after the document
@@ -75,7 +65,7 @@ bool PS_isInputFile(const std::string& name) {
   std::vector<IconEntry> entries;
   readIconEntries(entries, false);
   for (const IconEntry& e : entries)
-    if (sameName(name, e.name)) return true;
+    if (sameFileName(name, e.name)) return true;
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace morvak {
 
@@ -21,6 +22,13 @@ bool same_file(const std::string& a, const std::string& b) {
   struct stat sb {};
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool sameFileName(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (same_file(a, b)) return true;
+  return std::filesystem::path(a).lexically_normal() ==
+         std::filesystem::path(b).lexically_normal();
 }
 
 bool is_directory(const std::string& fn) {

@@ -149,7 +149,76 @@ bool finishTemp(const std::string& tmp, const std::string& target, bool keep, in
   return ok;
 }
 
+// The handlers given back when the stream's temporary file is done.
+SavedHandlers streamHandlers{};
+
+// The temporary file's name beside the target; false when it is too long
+// for the signal handler's copy.
+bool tempNameFor(const std::string& target, std::string& tmp) {
+  tmp = directoryOf(target) + "/" + baseOf(target) + ".XXXXXX";
+  return tmp.size() < sizeof pendingTemp;
+}
+
 }  // namespace
+
+WholeFile openWholeFile(const std::string& name, WholeFileStream& s, std::string& reason) {
+  reason.clear();
+  s = WholeFileStream{};
+  const PlainFile target = lookUpPlainFile(name);
+  if (target.kind == PlainKind::refused) {
+    reason = target.reason;
+    return WholeFile::refused;
+  }
+  std::string tmp;
+  if (!tempNameFor(target.path, tmp)) {
+    reason = std::strerror(ENAMETOOLONG);
+    return WholeFile::failed;
+  }
+  installCleanup(streamHandlers);
+  const int fd = createTemp(tmp);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    restoreHandlers(streamHandlers);
+    return WholeFile::failed;
+  }
+  std::FILE* f = takeOverRights(fd, target.path) ? fdopen(fd, "wb") : nullptr;
+  if (f == nullptr) {
+    int err = errno;
+    close(fd);
+    finishTemp(tmp, target.path, false, err);
+    restoreHandlers(streamHandlers);
+    reason = std::strerror(err);
+    return WholeFile::failed;
+  }
+  s.f = f;
+  s.target = target.path;
+  s.temp = tmp;
+  return WholeFile::written;
+}
+
+WholeFile closeWholeFile(WholeFileStream& s, bool keep, std::string& reason) {
+  reason.clear();
+  if (s.f == nullptr) return WholeFile::failed;
+  int err = 0;
+  bool ok = keep;
+  if (ok && (std::fflush(s.f) != 0 || std::ferror(s.f) != 0 || fsync(fileno(s.f)) != 0)) {
+    err = errno != 0 ? errno : EIO;
+    ok = false;
+  }
+  if (std::fclose(s.f) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  s.f = nullptr;
+  if (ok && wholeFileHeldHook != nullptr) wholeFileHeldHook(s.temp.c_str());
+  ok = finishTemp(s.temp, s.target, ok, err);
+  restoreHandlers(streamHandlers);
+  if (ok) return WholeFile::written;
+  // Not kept by choice: the target stays, and nothing failed.
+  if (!keep) return WholeFile::refused;
+  reason = std::strerror(err != 0 ? err : EIO);
+  return WholeFile::failed;
+}
 
 WholeFile replaceWholeFile(const std::string& name, std::string_view text, std::string& reason) {
   reason.clear();
@@ -158,8 +227,8 @@ WholeFile replaceWholeFile(const std::string& name, std::string_view text, std::
     reason = target.reason;
     return WholeFile::refused;
   }
-  std::string tmp = directoryOf(target.path) + "/" + baseOf(target.path) + ".XXXXXX";
-  if (tmp.size() >= sizeof pendingTemp) {
+  std::string tmp;
+  if (!tempNameFor(target.path, tmp)) {
     reason = std::strerror(ENAMETOOLONG);
     return WholeFile::failed;
   }

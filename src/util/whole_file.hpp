@@ -3,6 +3,7 @@
 // byte of it was written.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,24 @@ enum class WholeFile {
 // ended by SIGTERM, SIGINT or SIGHUP while the temporary file exists, that
 // file is removed. `reason` says why for `refused` and `failed`.
 WholeFile replaceWholeFile(const std::string& name, std::string_view text, std::string& reason);
+
+// A file written piece by piece and put in place whole: the pieces go to a
+// temporary file beside the target, which replaces the target only when the
+// writer is done and every write succeeded. One at a time, and not while a
+// replaceWholeFile is under way.
+struct WholeFileStream {
+  std::FILE* f = nullptr;  // the temporary file, open for writing; null when none
+  std::string target;      // the file it becomes (the end of the name's links)
+  std::string temp;
+};
+// Makes the temporary file for `name`, judged as replaceWholeFile judges it.
+// `written` when s.f is open for the pieces.
+WholeFile openWholeFile(const std::string& name, WholeFileStream& s, std::string& reason);
+// Closes the temporary file and, with `keep`, puts it in place of the target
+// (`written`). Without `keep` it removes it (`refused`); when a write, the
+// close or the rename failed it removes it too (`failed`, with `reason`).
+// The target stays as it was unless it was replaced.
+WholeFile closeWholeFile(WholeFileStream& s, bool keep, std::string& reason);
 
 // When set, called with the temporary file's name once its contents are
 // written and it is closed, just before it is renamed over the target. Null
