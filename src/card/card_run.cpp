@@ -284,6 +284,8 @@ bool startCardPreview() {
   return previewing;
 }
 
+std::string queueNoteOfTextLog() { return textLogQueueNote(rules); }
+
 std::string previewQso(const Qso& q) {
   const long number = ++previewNumber;
   const int64_t minute = qsoMinuteKey(q.texts);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "card/card_run.hpp"
 #include "cfg/config.hpp"
 #include "platform/console.hpp"
 #include "log/adif.hpp"
@@ -18,21 +19,42 @@
 
 namespace morvak {
 
+// Whether the settings that choose and group the QSOs are on: each QSO's
+// summary is then followed by the line that says whether it gets a card.
+static bool previewing = false;
+
+// The summary of a line's texts; `verdict`, when there is one, on the line
+// after it.
 static void printSummary(const std::string& day, const std::string& mon, const std::string& yr,
                          const std::string& wrk, const std::string& hr, const std::string& min,
-                         const std::string& frq, const std::string& mod, const std::string& rpt) {
+                         const std::string& frq, const std::string& mod, const std::string& rpt,
+                         const std::string& verdict = {}) {
   // The field texts are never cut: the summary grows with them.
   const std::string summary = "Day: " + day + ", Mon: " + mon + ", Yr: " + yr + ", Wrk: " + wrk +
                               ", Hr: " + hr + ", Min: " + min + ", Frq: " + frq +
                               ", Mod: " + mod + ", Rpt: " + rpt;
-  std::printf("%s\n\n", summary.c_str());
+  if (verdict.empty())
+    std::printf("%s\n\n", summary.c_str());
+  else
+    std::printf("%s\n%s\n\n", summary.c_str(), verdict.c_str());
 }
 
 // An ADIF record has no columns to show: only its summary is listed.
 static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
   const std::string hr = q.time.substr(0, 2);
   const std::string min = q.time.size() > 3 ? q.time.substr(3) : std::string();
-  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt);
+  const std::string verdict = previewing ? previewQso(adifCardQso(q)) : std::string();
+  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, verdict);
+}
+
+// The verdict of a listed line of a text log.
+static std::string lineVerdict(std::string_view line) {
+  if (!isQsoLine(line)) return "Not a QSO line: no card";
+  std::string joined(lineJoinedRoom(line), '\0');
+  char* room = joined.data();
+  Qso q;
+  q.texts = lineCardTexts(line, room);
+  return previewQso(q);
 }
 
 static void testAdifLog(LogSource& s) {
@@ -45,7 +67,7 @@ static void testAdifLog(LogSource& s) {
 static void listChunk(std::span<const std::string_view> lines, void* ctx) {
   const std::size_t shortest = *static_cast<const std::size_t*>(ctx);
   for (const std::string_view line : lines)
-    if (line.size() >= shortest) lprintCard(line);
+    if (line.size() >= shortest) lprintCard(line, previewing ? lineVerdict(line) : std::string());
 }
 
 // What follows each ruler: nothing in a pipe, a file or on an 80-column
@@ -64,12 +86,17 @@ void qp_testlog() {
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
     genLogFile = source.f;
+    previewing = startCardPreview();
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
     } else {
+      if (previewing && !queueNoteOfTextLog().empty())
+        std::printf("%s\n\n", queueNoteOfTextLog().c_str());
       std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
       readLogLines(source.head, source.f, {}, listChunk, &shortest);
     }
+    if (previewing) std::printf("%s", endCardPreview().c_str());
+    previewing = false;
     genLogFile = nullptr;
     closeLog(source);
   }
@@ -77,7 +104,7 @@ void qp_testlog() {
   std::fflush(stdout);
 }
 
-void lprintCard(std::string_view line) {
+void lprintCard(std::string_view line, const std::string& verdict) {
   const QsoFields f = cutQsoFields(line);
 
   // Tens and units of the column numbers 0 to 79, 80 characters each: on an
@@ -90,7 +117,7 @@ void lprintCard(std::string_view line) {
   std::printf("%s%s", units.c_str(), rulerEnd);
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
 
-  printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt);
+  printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt, verdict);
 }
 
 }  // namespace morvak
