@@ -238,19 +238,23 @@ void takeQsos(std::span<const Qso> batch) {
     return;
   }
   const bool timed = shape.selecting || shape.latestRule;
-  chosen.clear();
-  for (const Qso& q : batch) {
+  // The QSOs that get a card go to the sink as runs of the batch, as they
+  // stand: a QSO left out ends a run.
+  std::size_t runStart = 0;
+  for (std::size_t k = 0; k < batch.size(); ++k) {
+    const Qso& q = batch[k];
     const uint64_t index = logIndex++;
     const int64_t minute = timed ? qsoMinuteKey(q.texts) : 0;
-    if (!chosenQso(q, minute)) continue;
-    if (shape.holding) {
-      holdForLater(q, minute);
+    const bool taken = chosenQso(q, minute);
+    if (taken && !shape.holding) {
+      notePrinted(q, minute, index);
       continue;
     }
-    chosen.push_back(q);
-    notePrinted(q, minute, index);
+    if (taken) holdForLater(q, minute);
+    if (runStart < k && !shape.holding) sinkQsos(batch.subspan(runStart, k - runStart));
+    runStart = k + 1;
   }
-  if (!chosen.empty()) sinkQsos(chosen);
+  if (runStart < batch.size() && !shape.holding) sinkQsos(batch.subspan(runStart));
 }
 
 void finishCardRun() {

@@ -90,10 +90,7 @@ bool selectionRules(const SelectionTexts& t, SelectionRules& rules) {
   return true;
 }
 
-int64_t qsoMinuteKey(const CardTexts& t) {
-  QsoMinute m;
-  return cardMinute(t.yr, t.mon, t.day, t.time, m) ? minuteKey(m) : 0;
-}
+int64_t qsoMinuteKey(const CardTexts& t) { return cardMinuteKey(t.yr, t.mon, t.day, t.time); }
 
 namespace {
 

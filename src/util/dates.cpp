@@ -1,5 +1,6 @@
 #include "util/dates.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "util/strings.hpp"
@@ -47,7 +48,21 @@ bool validDate(int year, int month, int day) {
   return day <= last;
 }
 
+// The three letters of a month's short name in upper case, as one number.
+constexpr uint32_t shortMonthKey(char a, char b, char c) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(upperChar(a))) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(upperChar(b))) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(upperChar(c)));
+}
+
 int monthNumber(std::string_view text) {
+  // Most logs write the short name: one comparison of numbers a month.
+  if (text.size() == 3) {
+    const uint32_t key = shortMonthKey(text[0], text[1], text[2]);
+    for (std::size_t k = 0; k < monthNames.size(); ++k)
+      if (key == shortMonthKey(monthNames[k][0], monthNames[k][1], monthNames[k][2]))
+        return static_cast<int>(k) + 1;
+  }
   const int n = digitsValue(text, 2);
   if (n >= 1 && n <= 12) return n;
   if (n >= 0) return 0;
@@ -67,6 +82,57 @@ bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
   if (!validDate(r.year, r.month, r.day) || !readTime(time, r.hour, r.minute)) return false;
   m = r;
   return true;
+}
+
+namespace {
+
+// The date texts of the last card whose key was asked for, and what they
+// gave: most QSOs of a log share their date with the QSO before.
+struct DayMemo {
+  std::array<char, 24> texts{};  // year, month and day, one after another
+  std::size_t yr = 0, mon = 0, day = 0;
+  bool kept = false;
+  int64_t dayKey = -1;  // (year * 13 + month) * 32 + day; -1: no valid day
+};
+DayMemo dayMemo;
+
+bool sameDay(const DayMemo& m, std::string_view yr, std::string_view mon, std::string_view day) {
+  if (!m.kept || yr.size() != m.yr || mon.size() != m.mon || day.size() != m.day) return false;
+  const char* at = m.texts.data();
+  return yr.compare(0, yr.size(), at, m.yr) == 0 &&
+         mon.compare(0, mon.size(), at + m.yr, m.mon) == 0 &&
+         day.compare(0, day.size(), at + m.yr + m.mon, m.day) == 0;
+}
+
+int64_t dayKeyOf(std::string_view yr, std::string_view mon, std::string_view day) {
+  const int year = digitsValue(yr, 4);
+  const int month = monthNumber(mon);
+  const int d = digitsValue(day, 2);
+  if (!validDate(year, month, d)) return -1;
+  return (int64_t{year} * 13 + month) * 32 + d;
+}
+
+}  // namespace
+
+int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_view day,
+                      std::string_view time) {
+  while (!day.empty() && day.back() == ' ') day.remove_suffix(1);
+  if (!sameDay(dayMemo, yr, mon, day)) {
+    dayMemo.dayKey = dayKeyOf(yr, mon, day);
+    dayMemo.kept = yr.size() + mon.size() + day.size() <= dayMemo.texts.size();
+    if (dayMemo.kept) {
+      dayMemo.yr = yr.size();
+      dayMemo.mon = mon.size();
+      dayMemo.day = day.size();
+      char* at = dayMemo.texts.data();
+      at = std::copy(yr.begin(), yr.end(), at);
+      at = std::copy(mon.begin(), mon.end(), at);
+      std::copy(day.begin(), day.end(), at);
+    }
+  }
+  int hour = 0, minute = 0;
+  if (dayMemo.dayKey < 0 || !readTime(time, hour, minute)) return 0;
+  return (dayMemo.dayKey * 24 + hour) * 60 + minute;
 }
 
 bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime) {

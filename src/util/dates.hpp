@@ -26,6 +26,11 @@ int monthNumber(std::string_view text);
 // they name no valid moment.
 bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
                 std::string_view time, QsoMinute& m);
+// minuteKey of the moment cardMinute reads from a card's texts, 0 when they
+// name none. The date of the texts before is kept, so that the QSOs of one
+// day cost a look at their time alone.
+int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_view day,
+                      std::string_view time);
 // A date setting: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM". withTime tells which.
 // False for any other text and for a day or time that does not exist.
 bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace morvak {
 namespace {
 
@@ -31,6 +33,33 @@ TEST(Dates, CardTextsNameAMoment) {
   EXPECT_FALSE(cardMinute("20x6", "Dec", "7", "12:00", m));
   EXPECT_FALSE(cardMinute("2026", "Dez", "7", "12:00", m));
   EXPECT_EQ(m.year, 2024);  // a refused text leaves the moment alone
+}
+
+// The key of card texts is the key of the moment cardMinute reads, whatever
+// came before: the day kept from the texts before must never leak into the
+// next QSO's.
+TEST(Dates, KeyOfCardTextsInAnyOrder) {
+  const struct {
+    const char *yr, *mon, *day, *time;
+  } cases[] = {{"2026", "Dec", "7 ", "14:05"},  {"2026", "Dec", "7", "14:06"},
+               {"2026", "Dec", "7", "24:00"},   {"2026", "dec", "7", "14:07"},
+               {"2023", "feb", "29", "00:00"},  {"2024", "feb", "29", "00:00"},
+               {"2024", "feb", "29", "0:1"},    {"2024", "FEBRUARY", "29", "00:02"},
+               {"20x6", "Dec", "7", "12:00"},   {"2026", "Dec", "7", "12:00"},
+               {"2026", "12", "07", "12:00"},   {"2026", "Dez", "7", "12:00"},
+               {"2026", "September", "30", "23:59"},
+               {"2026", "Sep", "31", "23:59"}};
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : cases) {
+      QsoMinute m;
+      const int64_t expected = cardMinute(c.yr, c.mon, c.day, c.time, m) ? minuteKey(m) : 0;
+      EXPECT_EQ(cardMinuteKey(c.yr, c.mon, c.day, c.time), expected)
+          << c.yr << " " << c.mon << " " << c.day << " " << c.time;
+    }
+  // Texts too long to keep are read each time.
+  const std::string longMonth(40, 'x');
+  EXPECT_EQ(cardMinuteKey("2026", longMonth, "7", "12:00"), 0);
+  EXPECT_EQ(cardMinuteKey("2026", longMonth, "7", "12:00"), 0);
 }
 
 TEST(Dates, SettingTexts) {
