@@ -64,10 +64,13 @@ static void writeCards(std::size_t cards, std::size_t guess, std::size_t most, B
   const int16_t startNo = crdNo;
   std::size_t filled = 0;
   char* room = recordRoomFor(guess + most, 0);
+  // The numbers run 1 to the cards a sheet holds, from the card after startNo.
+  const int16_t perSheet = cfg.cardsPerSheet.i;
+  int16_t no = sheetNumber(startNo, 0);
   for (std::size_t k = 0; k < cards; ++k) {
     if (recordsRoom < filled + most) room = recordRoomFor(2 * (filled + most), filled);
-    const int16_t no = sheetNumber(startNo, static_cast<long>(k));
     filled = static_cast<std::size_t>(build(room + filled, k, no) - room);
+    no = no >= perSheet ? int16_t{1} : static_cast<int16_t>(no + 1);
   }
   sPS(std::string_view(room, filled));
   crdCntTot += static_cast<long>(cards);
