@@ -10,6 +10,7 @@
 #include "cfg/config.hpp"
 #include "platform/console.hpp"
 #include "log/adif.hpp"
+#include "log/cabrillo.hpp"
 #include "log/chunked_scan.hpp"
 #include "log/fields.hpp"
 #include "log/log_scan.hpp"
@@ -66,6 +67,8 @@ void qp_testlog() {
     genLogFile = source.f;
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
+    } else if (source.kind == LogKind::cabrillo) {
+      cabrillo_testlog(source.name, source.head, source.f);
     } else {
       std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
       readLogLines(source.head, source.f, {}, listChunk, &shortest);
