@@ -1,5 +1,6 @@
 #include "log/cabrillo.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -166,16 +167,6 @@ bool isCabrilloStart(std::string_view bytes) {
   return false;
 }
 
-bool isCabrilloFile(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string prefix(cabrilloProbeSize, '\0');
-  const std::size_t n = std::fread(prefix.data(), 1, prefix.size(), f);
-  std::fclose(f);
-  prefix.resize(n);
-  return isCabrilloStart(prefix);
-}
-
 // ---- lines ------------------------------------------------------------------
 
 std::string cabrilloOwnCall(std::string_view line) {
@@ -265,6 +256,127 @@ bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQs
   return true;
 }
 
+// ---- the card and the sent log ------------------------------------------------
+
+namespace {
+
+struct BandWord {
+  std::string_view field;  // as the format writes the band, upper case
+  std::string_view adif;   // the ADIF band
+};
+
+// The bands a Cabrillo frequency field may name, from 50 MHz on.
+constexpr BandWord bandWords[] = {
+    {"50", "6m"},        {"70", "4m"},       {"144", "2m"},      {"222", "1.25m"},
+    {"432", "70cm"},     {"902", "33cm"},    {"1.2G", "23cm"},   {"2.3G", "13cm"},
+    {"3.4G", "9cm"},     {"5.7G", "6cm"},    {"10G", "3cm"},     {"24G", "1.25cm"},
+    {"47G", "6mm"},      {"75G", "4mm"},     {"122G", "2.5mm"},  {"134G", "2mm"},
+    {"241G", "1mm"},     {"LIGHT", "submm"},
+};
+
+struct BandEdges {
+  uint64_t lowHz, highHz;  // both edges belong to the band
+  std::string_view adif;
+};
+
+// The amateur bands of ADIF by their edges.
+constexpr BandEdges bandEdges[] = {
+    {135'700, 137'800, "2190m"},
+    {472'000, 479'000, "630m"},
+    {501'000, 504'000, "560m"},
+    {1'800'000, 2'000'000, "160m"},
+    {3'500'000, 4'000'000, "80m"},
+    {5'060'000, 5'450'000, "60m"},
+    {7'000'000, 7'300'000, "40m"},
+    {10'100'000, 10'150'000, "30m"},
+    {14'000'000, 14'350'000, "20m"},
+    {18'068'000, 18'168'000, "17m"},
+    {21'000'000, 21'450'000, "15m"},
+    {24'890'000, 24'990'000, "12m"},
+    {28'000'000, 29'700'000, "10m"},
+    {40'000'000, 45'000'000, "8m"},
+    {50'000'000, 54'000'000, "6m"},
+    {54'000'001, 69'900'000, "5m"},
+    {70'000'000, 71'000'000, "4m"},
+    {144'000'000, 148'000'000, "2m"},
+    {222'000'000, 225'000'000, "1.25m"},
+    {420'000'000, 450'000'000, "70cm"},
+    {902'000'000, 928'000'000, "33cm"},
+    {1'240'000'000, 1'300'000'000, "23cm"},
+    {2'300'000'000, 2'450'000'000, "13cm"},
+    {3'300'000'000, 3'500'000'000, "9cm"},
+    {5'650'000'000, 5'925'000'000, "6cm"},
+    {10'000'000'000, 10'500'000'000, "3cm"},
+    {24'000'000'000, 24'250'000'000, "1.25cm"},
+    {47'000'000'000, 47'200'000'000, "6mm"},
+    {75'500'000'000, 81'000'000'000, "4mm"},
+    {119'980'000'000, 123'000'000'000, "2.5mm"},
+    {134'000'000'000, 149'000'000'000, "2mm"},
+    {241'000'000'000, 250'000'000'000, "1mm"},
+    {300'000'000'000, 7'500'000'000'000, "submm"},
+};
+
+// A frequency field in kHz as whole hertz (the digits behind the third
+// decimal dropped); false for a field that is no number or far above every
+// band.
+bool frequencyHz(std::string_view khz, uint64_t& hz) {
+  const std::size_t dot = khz.find('.');
+  const std::string_view whole = khz.substr(0, dot);
+  const std::string_view frac =
+      dot == std::string_view::npos ? std::string_view() : khz.substr(dot + 1);
+  if (whole.empty() || whole.size() > 12 || !allDigits(whole) || !allDigits(frac)) return false;
+  uint64_t v = 0;
+  for (char c : whole) v = v * 10 + static_cast<uint64_t>(c - '0');
+  for (std::size_t k = 0; k < 3; ++k)
+    v = v * 10 + (k < frac.size() ? static_cast<uint64_t>(frac[k] - '0') : 0);
+  hz = v;
+  return true;
+}
+
+}  // namespace
+
+std::string_view cabrilloBandName(std::string_view field) {
+  for (const BandWord& b : bandWords)
+    if (sameText(field, b.field)) return b.adif;
+  return {};
+}
+
+std::string_view cabrilloFrequencyBand(std::string_view khz) {
+  uint64_t hz = 0;
+  if (!frequencyHz(khz, hz)) return {};
+  for (const BandEdges& b : bandEdges)
+    if (hz >= b.lowHz && hz <= b.highHz) return b.adif;
+  return {};
+}
+
+std::string_view cabrilloAdifMode(std::string_view mode) {
+  if (sameText(mode, "CW")) return "CW";
+  if (sameText(mode, "PH")) return "SSB";
+  if (sameText(mode, "FM")) return "FM";
+  if (sameText(mode, "RY")) return "RTTY";
+  // DG is any digital mode (FT8, PSK31, JT65, ...), and ADIF has no mode
+  // for "digital" as such: DIGITALVOICE names D-STAR and its kind, which
+  // would mark a data QSO as a voice one. Without a MODE the logging program
+  // finds the QSO by call, date, time and band and keeps the mode it logged.
+  if (sameText(mode, "DG")) return {};
+  return mode;
+}
+
+Qso cabrilloCardQso(const CabrilloQso& q) {
+  Qso qso;
+  qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
+  qso.extras.exchange = true;
+  qso.extras.queue = false;  // a Cabrillo line holds no QSL_SENT
+  if (q.band) {
+    qso.extras.band = cabrilloBandName(q.freq);
+  } else if (!q.freq.empty()) {
+    qso.extras.band = cabrilloFrequencyBand(q.freq);
+    qso.extras.freq = q.frq;
+  }
+  qso.extras.mode = cabrilloAdifMode(q.mode);
+  return qso;
+}
+
 // ---- reading ----------------------------------------------------------------
 
 namespace {
@@ -337,38 +449,42 @@ void feed(Reader& r, const char* p, std::size_t n) {
   }
 }
 
-bool readLines(std::FILE* f, Reader& r) {
-  if (f == nullptr) return false;
+// The head first, then the rest of the stream: a line that the end of the
+// head cuts goes on with the first bytes of the stream.
+bool readLines(std::string_view head, std::FILE* f, Reader& r) {
   r.line.reserve(cabrilloMaxLine);
-  char buf[16384];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
+  feed(r, head.data(), head.size());
+  bool ok = f != nullptr || !head.empty();
+  if (f != nullptr) {
+    char buf[16384];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
+    ok = std::ferror(f) == 0;
+  }
   if (!r.line.empty()) endLine(r);  // a last line without a line end
-  return std::ferror(f) == 0;
+  return ok;
 }
 
 }  // namespace
 
-bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx, CabrilloStats* stats) {
+bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx, CabrilloStats* stats,
+                      std::string_view head) {
   Reader r;
   r.onQso = onQso;
   r.ctx = ctx;
-  const bool ok = readLines(f, r);
+  const bool ok = readLines(head, f, r);
   if (stats != nullptr) *stats = r.stats;
   return ok;
 }
 
-void cabrillo_testlog(const std::string& fileName) {
+void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f) {
   std::printf(
       "The log %s is read as Cabrillo: its fields are found by their order and form, not by the "
       "positions.\n\n",
-      fileName.c_str());
-  std::FILE* f = std::fopen(fileName.c_str(), "r");
-  if (f == nullptr) return;
+      name.c_str());
   Reader r;
   r.listing = true;
-  readLines(f, r);
-  std::fclose(f);
+  readLines(head, f, r);
   std::fflush(stdout);
 }
 

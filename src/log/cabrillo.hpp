@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "card/qso.hpp"
+
 namespace morvak {
 
 // How much of the start of a file the recognition looks at.
@@ -44,9 +46,6 @@ using CabrilloQsoHandler = void (*)(const CabrilloQso& qso, void* ctx);
 // begins with START-OF-LOG: (any letter case; a byte order mark and blanks
 // before it allowed).
 bool isCabrilloStart(std::string_view bytes);
-// The same test on the first cabrilloProbeSize bytes of the named file;
-// false when the file cannot be read.
-bool isCabrilloFile(const std::string& fileName);
 
 // The own call of a CALLSIGN: header line; empty for any other line.
 std::string cabrilloOwnCall(std::string_view line);
@@ -69,15 +68,35 @@ bool isCabrilloCall(std::string_view text);
 // a band ("50", "144", "1.2G", "LIGHT") as written. `band` tells which.
 std::string cabrilloFrequency(std::string_view field, bool* band = nullptr);
 
-// Reads a Cabrillo log from f (opened for reading) to its end or to its
-// END-OF-LOG: line, and calls onQso for every QSO: line that gives a card.
-// False when the file gave a read error; the QSOs before it are handed on.
-bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx,
-                      CabrilloStats* stats = nullptr);
+// The ADIF band of a band field ("144" gives "2m", "1.2G" "23cm", "LIGHT"
+// "submm", in any letter case); empty for a word that names no band.
+std::string_view cabrilloBandName(std::string_view field);
+// The ADIF band that holds a frequency field in kHz ("14025" gives "20m",
+// "7000.5" "40m"); empty for a frequency outside the amateur bands and for
+// a field that is no number of kHz.
+std::string_view cabrilloFrequencyBand(std::string_view khz);
+// The ADIF mode of a mode field: CW, SSB (PH), FM, RTTY (RY); nothing for
+// DG, and any other word as written.
+std::string_view cabrilloAdifMode(std::string_view mode);
 
-// The -qptest listing of a Cabrillo log: a line that says how the log is
+// The QSO as the cards take it: the card texts as views into q, and for the
+// sent log the band, the frequency in MHz and the mode in ADIF's terms
+// (views into q and into constant tables). An exchange without a QSL queue:
+// -qslsent and -sentvia pass it.
+Qso cabrilloCardQso(const CabrilloQso& q);
+
+// Reads a Cabrillo log, first the bytes `head` (its start, already read from
+// f), then f (opened for reading, or null after a head that holds all) to
+// its end, and calls onQso for every QSO: line before END-OF-LOG: that gives
+// a card. False when the file gave a read error (or f is null without a
+// head); the QSOs before it are handed on.
+bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx,
+                      CabrilloStats* stats = nullptr, std::string_view head = {});
+
+// The -qptest listing of a Cabrillo log named `name`, read as
+// cabrillo_readLog reads it (head, then f): a line that says how the log is
 // read, then every QSO: line with the texts its card gets, or with a note
-// that it gives none. Nothing when the file cannot be opened.
-void cabrillo_testlog(const std::string& fileName);
+// that it gives none.
+void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f);
 
 }  // namespace morvak

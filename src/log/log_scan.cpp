@@ -9,6 +9,7 @@
 #include "card/qso.hpp"
 #include "cfg/config.hpp"
 #include "log/adif.hpp"
+#include "log/cabrillo.hpp"
 #include "log/chunked_scan.hpp"
 #include "log/log_source.hpp"
 #include "util/line_reader.hpp"
@@ -109,13 +110,29 @@ static void adifCard(const AdifQso& q, void* /*ctx*/) {
   takeQsos({&qso, 1});
 }
 
-// Reads the log from its source: an ADIF log by its tags (the positions are
-// not used), any other log by the positions, line by line.
+// Each Cabrillo QSO goes to the cards as it is read. The views of its Qso
+// point into the reader's QSO and into constant tables, which outlast the
+// call.
+static void cabrilloCard(const CabrilloQso& q, void* /*ctx*/) {
+  const Qso qso = cabrilloCardQso(q);
+  takeQsos({&qso, 1});
+}
+
+// Reads the log from its source: an ADIF log by its tags and a Cabrillo log
+// by its QSO: lines (the positions are not used), any other log by the
+// positions, line by line.
 static void readLogSource(LogSource& s) {
-  if (s.kind == LogKind::adif)
-    adif_readLog(s.f, adifBandWanted(), adifCard, nullptr, nullptr, s.head);
-  else
-    scanTextLog(s.f, {}, s.head);
+  switch (s.kind) {
+    case LogKind::adif:
+      adif_readLog(s.f, adifBandWanted(), adifCard, nullptr, nullptr, s.head);
+      break;
+    case LogKind::cabrillo:
+      cabrillo_readLog(s.f, cabrilloCard, nullptr, nullptr, s.head);
+      break;
+    case LogKind::text:
+      scanTextLog(s.f, {}, s.head);
+      break;
+  }
 }
 
 bool other_readLog() {

@@ -4,13 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "log/adif.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 
 namespace morvak {
 
+// The Cabrillo test comes first. It looks at the first line only, where a
+// Cabrillo log names itself, while ADIF is told by tags anywhere in the
+// head; a file that passed both (a START-OF-LOG: line, and tags in a
+// SOAPBOX: line, say) is a Cabrillo log that mentions tags, since no ADIF
+// writer starts its header with that tag. A Cabrillo log never holds ADIF
+// tags of its own, so the order changes nothing for either kind of log.
 LogKind logKindOf(std::string_view head) {
+  if (isCabrilloStart(head)) return LogKind::cabrillo;
   return isAdifContent(head) ? LogKind::adif : LogKind::text;
 }
 
@@ -19,10 +25,10 @@ static void reportUnreadableLog(const std::string& name, const char* reason) {
   noteFailure();
 }
 
-// The first adifProbeSize bytes of the stream, or all it has; false when a
+// The first logHeadSize bytes of the stream, or all it has; false when a
 // read failed (errno tells why).
 static bool readHead(std::FILE* f, std::string& head) {
-  head.resize(adifProbeSize);
+  head.resize(logHeadSize);
   std::size_t n = 0;
   while (n < head.size()) {
     const std::size_t got = std::fread(head.data() + n, 1, head.size() - n, f);

@@ -3,16 +3,26 @@
 // or a FIFO is read whole, once.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "log/adif.hpp"
+#include "log/cabrillo.hpp"
 
 namespace morvak {
 
 // The kinds of log the readers know, told by the start of the log.
 enum class LogKind {
-  text,  // a fixed-column text log, read by the positions
-  adif,  // an ADIF log, read by its tags
+  text,      // a fixed-column text log, read by the positions
+  adif,      // an ADIF log, read by its tags
+  cabrillo,  // a Cabrillo contest log, read by its QSO: lines
 };
+
+// How much of the start of a log is read to tell its kind.
+constexpr std::size_t logHeadSize = std::max(adifProbeSize, cabrilloProbeSize);
 
 struct LogSource {
   std::string name;
@@ -22,7 +32,9 @@ struct LogSource {
   bool missing = false;    // there is no file of that name
 };
 
-// The kind of a log by the bytes of its start.
+// The kind of a log by the bytes of its start (up to logHeadSize of them):
+// Cabrillo when its first line that is not blank begins with START-OF-LOG:,
+// else ADIF by its tags, else text.
 LogKind logKindOf(std::string_view head);
 
 // Opens the log named `name` and reads its start. False when there is

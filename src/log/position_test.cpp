@@ -11,6 +11,7 @@
 #include "cfg/config.hpp"
 #include "platform/console.hpp"
 #include "log/adif.hpp"
+#include "log/cabrillo.hpp"
 #include "log/chunked_scan.hpp"
 #include "log/fields.hpp"
 #include "log/log_scan.hpp"
@@ -89,6 +90,8 @@ void qp_testlog() {
     previewing = startCardPreview();
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
+    } else if (source.kind == LogKind::cabrillo) {
+      cabrillo_testlog(source.name, source.head, source.f);
     } else {
       if (previewing && !queueNoteOfTextLog().empty())
         std::printf("%s\n\n", queueNoteOfTextLog().c_str());

@@ -16,6 +16,7 @@
 #include "cfg/positions.hpp"
 #include "man/manual.hpp"
 #include "ps/icons.hpp"
+#include "ps/placement.hpp"
 #include "util/exit_status.hpp"
 #include "util/strings.hpp"
 
@@ -57,6 +58,16 @@ const ActionSwitch* findAction(std::string_view name) {
   return nullptr;
 }
 
+// On Letter paper the cards of a layout that leaves less than a printer's
+// usual margin at the top and bottom edges are still placed centred; the
+// position test and the configuration display end with a line that says
+// so. Nothing with A4, or where the margin is kept.
+void showLetterMarginNote() {
+  takeDocumentSettings();
+  const std::string note = letterMarginNote();
+  if (!note.empty()) std::printf("%s\n", note.c_str());
+}
+
 bool runAction(Act act, std::string_view value) {
   switch (act) {
     case Act::manual:
@@ -66,11 +77,13 @@ bool runAction(Act act, std::string_view value) {
       return chk_blanks(value);
     case Act::qptest:
       qp_testlog();
+      showLetterMarginNote();
       return true;
     case Act::setdef:
       return chk_setDef();
     case Act::shcfg:
       cfg_show();
+      showLetterMarginNote();
       return true;
   }
   return true;

@@ -112,6 +112,14 @@ constexpr std::string_view distributionTerms[] = {
     "Comments and reports are welcome at the program's addresses:",
 };
 
+// What -paper=LETTER does with the layouts that are too tall for a margin.
+constexpr std::string_view letterNote[] = {
+    "With -paper=LETTER the cards stand centred on the sheet even where the",
+    "layout leaves less than a printer's usual margin at the top and bottom",
+    "edges (two or four cards a sheet, or three with -edge=1); -qptest and",
+    "-shcfg then end with a line that says how far the cards reach.",
+};
+
 constexpr std::string_view compiledLine =
     "Compiled date        MORVAK, written by the morvak developers";
 
@@ -146,6 +154,8 @@ void man_moreSettings() {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     wh(sw, s->par, s->help);
   }
+  lo(" ");
+  for (std::string_view l : letterNote) lo(l);
 }
 
 void man_show() {

@@ -18,7 +18,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
-#include "log/adif.hpp"
+#include "log/log_source.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "log/chunked_scan.hpp"
 #include "util/line_reader.hpp"
@@ -112,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::checkConfigRules();
   fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
 
-  if (isAdifFile(logName)) return 0;  // read by its tags, not in chunks of lines
+  // An ADIF or Cabrillo log is read by its own reader, not in chunks of lines.
+  const std::string_view log(reinterpret_cast<const char*>(data), size);
+  if (logKindOf(log.substr(0, logHeadSize)) != LogKind::text) return 0;
   const cfgType after = cfg;
   // The log again, in chunks of a few hundred bytes, and line after line with
   // every card made and stored at once: the same document and settings.

@@ -9,9 +9,13 @@
 
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
+#include "card/selection.hpp"
+#include "card/selection_order.hpp"
+#include "card/sent_log.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
+#include "log/log_source.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -71,13 +75,38 @@ TEST(Cabrillo, KnownByItsFirstLine) {
       {"blank lines only", "\n\n   \n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isCabrilloStart(c.text), c.cabrillo) << c.what;
+}
 
+// The kind of a log by the start that openLog reads: Cabrillo is told
+// before ADIF, so that tags a Cabrillo log mentions do not make it ADIF.
+TEST(Cabrillo, KindOfTheOpenedLog) {
+  const struct {
+    const char* what;
+    std::string text;
+    LogKind kind;
+  } cases[] = {
+      {"a Cabrillo log", "START-OF-LOG: 3.0\nCALLSIGN: DL1ABC\nEND-OF-LOG:\n", LogKind::cabrillo},
+      {"a Cabrillo log that mentions ADIF tags",
+       "START-OF-LOG: 3.0\nSOAPBOX: exported <EOH> from <CALL:5>K1ABC <EOR>\nEND-OF-LOG:\n",
+       LogKind::cabrillo},
+      {"an ADIF log", "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:5>K1ABC <EOR>\n", LogKind::adif},
+      {"an ADIF log whose header mentions the tag",
+       "START-OF-LOG: in this header\n<EOH>\n<CALL:5>K1ABC <EOR>\n", LogKind::cabrillo},
+      {"a text log", "01-Jan-98 12:34 N0CALL   14.025 CW  599\n", LogKind::text},
+      {"the tag on a later line", "LOG-EQF\nSTART-OF-LOG: 3.0\n", LogKind::text},
+      {"the tag after 64 KiB of blank lines",
+       std::string(logHeadSize, '\n') + "START-OF-LOG: 3.0\n", LogKind::text},
+      {"empty", "", LogKind::text},
+  };
   test::TempDir dir;
-  test::writeFile(dir.file("contest.log"), "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
-  test::writeFile(dir.file("LOG.TXT"), "01-Jan-98 12:34 N0CALL   14.025 CW  599\n");
-  EXPECT_TRUE(isCabrilloFile(dir.file("contest.log")));
-  EXPECT_FALSE(isCabrilloFile(dir.file("LOG.TXT")));
-  EXPECT_FALSE(isCabrilloFile(dir.file("missing.log")));
+  for (const auto& c : cases) {
+    EXPECT_EQ(logKindOf(std::string_view(c.text).substr(0, logHeadSize)), c.kind) << c.what;
+    test::writeFile(dir.file("L.LOG"), c.text);
+    LogSource source;
+    ASSERT_TRUE(openLog(source, dir.file("L.LOG"))) << c.what;
+    EXPECT_EQ(source.kind, c.kind) << c.what;
+    EXPECT_TRUE(closeLog(source));
+  }
 }
 
 TEST(Cabrillo, OwnCallFromTheHeader) {
@@ -251,6 +280,177 @@ TEST(Cabrillo, ReadsTheLogToItsEnd) {
   EXPECT_FALSE(cabrillo_readLog(nullptr, collect, nullptr));
 }
 
+// The start of the log read before (to tell its kind), then the stream: the
+// same QSOs wherever the head ends, in the middle of a line, of a tag, of a
+// line end, or after the whole log.
+TEST(Cabrillo, HeadThenStreamGiveTheQsosOfTheWholeLog) {
+  const std::string log =
+      "START-OF-LOG: 3.0\r\n"
+      "CALLSIGN: DL1ABC\r\n"
+      "QSO: 14025 CW 2024-11-23 1200 DL1ABC 599 14 K1XYZ 599 05\r\n"
+      "QSO: 7010 PH 2024-11-23 1201 K2ABC 59 05\r\n"
+      "END-OF-LOG:\r\n"
+      "QSO: 14025 CW 2024-11-23 1300 DL1ABC 599 14 K4AAA 599 05\r\n"
+      "QSO: 3510 CW 2024-11-23 1302 DL1ABC 599 14 K5BBB 599 05";
+  const ReadResult whole = readText(log);
+  ASSERT_EQ(whole.qsos.size(), 2u);
+  for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(log.data() + cut, 1, log.size() - cut, f);
+    std::rewind(f);
+    ReadResult r;
+    r.ok = cabrillo_readLog(f, collect, &r.qsos, &r.stats, std::string_view(log).substr(0, cut));
+    std::fclose(f);
+    EXPECT_TRUE(r.ok) << cut;
+    ASSERT_EQ(r.qsos.size(), whole.qsos.size()) << "head of " << cut << " bytes";
+    for (std::size_t k = 0; k < r.qsos.size(); ++k)
+      EXPECT_EQ(textsOf(r.qsos[k]), textsOf(whole.qsos[k])) << "head of " << cut << " bytes";
+    EXPECT_EQ(r.stats.lines, whole.stats.lines) << cut;
+  }
+  // A head that holds the whole log needs no stream.
+  ReadResult headOnly;
+  EXPECT_TRUE(cabrillo_readLog(nullptr, collect, &headOnly.qsos, nullptr, log));
+  EXPECT_EQ(headOnly.qsos.size(), 2u);
+}
+
+TEST(Cabrillo, BandFieldsAsAdifBands) {
+  const struct {
+    const char* field;
+    const char* adif;
+  } cases[] = {
+      {"50", "6m"},      {"70", "4m"},       {"144", "2m"},     {"222", "1.25m"},
+      {"432", "70cm"},   {"902", "33cm"},    {"1.2G", "23cm"},  {"2.3G", "13cm"},
+      {"3.4G", "9cm"},   {"5.7G", "6cm"},    {"10G", "3cm"},    {"24G", "1.25cm"},
+      {"47G", "6mm"},    {"75G", "4mm"},     {"122G", "2.5mm"}, {"134G", "2mm"},
+      {"241G", "1mm"},   {"LIGHT", "submm"}, {"light", "submm"}, {"1.2g", "23cm"},
+      // Words the format does not know as bands.
+      {"2G", ""},        {"1.3G", ""},       {"145", ""},       {"14025", ""},
+      {"", ""},          {"LIGHTS", ""},     {"10GHZ", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cabrilloBandName(c.field), c.adif) << c.field;
+}
+
+TEST(Cabrillo, FrequenciesInTheirAdifBands) {
+  const struct {
+    const char* khz;
+    const char* adif;
+  } cases[] = {
+      // The edges of a band belong to it; a hertz beyond them does not.
+      {"1800", "160m"},     {"2000", "160m"},       {"1799.999", ""},     {"2000.001", ""},
+      {"14000", "20m"},     {"14350", "20m"},       {"14350.001", ""},    {"13999.9", ""},
+      {"135.7", "2190m"},   {"475", "630m"},        {"502", "560m"},      {"3799", "80m"},
+      {"5357", "60m"},      {"7000.5", "40m"},      {"10125", "30m"},     {"14025", "20m"},
+      {"18100", "17m"},     {"21017", "15m"},       {"24940", "12m"},     {"28031", "10m"},
+      {"29700", "10m"},     {"40680", "8m"},        {"50125", "6m"},      {"54000", "6m"},
+      {"54000.001", "5m"},  {"70200", "4m"},        {"144300", "2m"},     {"223500", "1.25m"},
+      {"432200", "70cm"},   {"903100", "33cm"},     {"1296200", "23cm"},  {"2320200", "13cm"},
+      {"3400100", "9cm"},   {"5760100", "6cm"},     {"10368100", "3cm"},  {"24048100", "1.25cm"},
+      {"47088100", "6mm"},  {"76032100", "4mm"},    {"122250000", "2.5mm"}, {"134928000", "2mm"},
+      {"241920000", "1mm"}, {"474000000", "submm"},
+      // Outside the bands, or no number of kHz.
+      {"9000", ""},         {"100", ""},            {"0", ""},            {"07000", "40m"},
+      {"", ""},             {"14.025.1", ""},       {"14O25", ""},        {"-14025", ""},
+      {".5", ""},           {"999999999999", ""},   {"99999999999999999999", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cabrilloFrequencyBand(c.khz), c.adif) << c.khz;
+}
+
+TEST(Cabrillo, ModesAsAdifModes) {
+  const struct {
+    const char* field;
+    const char* adif;
+  } cases[] = {
+      {"CW", "CW"}, {"cw", "CW"},   {"PH", "SSB"}, {"ph", "SSB"}, {"FM", "FM"},
+      {"RY", "RTTY"}, {"DG", ""},   {"dg", ""},    {"FT8", "FT8"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cabrilloAdifMode(c.field), c.adif) << c.field;
+}
+
+// The QSO a Cabrillo line hands to the cards: its card texts, and for the
+// sent log its band or frequency and its mode in ADIF's terms; an exchange
+// record without a QSL queue.
+TEST(Cabrillo, CardQsoOfALine) {
+  const struct {
+    const char* line;
+    const char* frq;  // the card's frequency or band
+    const char* band;
+    const char* freq;
+    const char* mode;
+  } cases[] = {
+      {"QSO: 14025 CW 2024-05-25 1204 DL1ABC 599 1 K1XYZ 599 2", "14.025", "20m", "14.025", "CW"},
+      {"QSO: 7010.5 ph 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "7.0105", "40m", "7.0105", "SSB"},
+      {"QSO: 9000 RY 2024-05-25 1204 DL1ABC 599 1 K1XYZ 599 2", "9.000", "", "9.000", "RTTY"},
+      {"QSO: 144 FM 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "144", "2m", "", "FM"},
+      {"QSO: LIGHT DG 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "LIGHT", "submm", "", ""},
+      {"QSO: 2G PH 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "2G", "", "", "SSB"},
+      {"QSO: CW 2024-05-25 1204 DL1ABC 599 1 K1XYZ 599 2", "", "", "", "CW"},
+      {"QSO: 14074 FT8 2024-05-25 1204 DL1ABC -10 K1XYZ -12", "14.074", "20m", "14.074", "FT8"},
+  };
+  for (const auto& c : cases) {
+    CabrilloQso q;
+    ASSERT_TRUE(cabrilloQsoLine(c.line, "DL1ABC", q)) << c.line;
+    const Qso qso = cabrilloCardQso(q);
+    const CardTexts& t = qso.texts;
+    EXPECT_EQ((Texts{std::string(t.wrk), std::string(t.rpt), std::string(t.mod),
+                     std::string(t.frq), std::string(t.time), std::string(t.day),
+                     std::string(t.mon), std::string(t.yr)}),
+              textsOf(q))
+        << c.line;
+    EXPECT_EQ(t.frq, c.frq) << c.line;
+    EXPECT_EQ(t.wrk.data(), q.wrk.data()) << "a view into the reader's QSO";
+    EXPECT_EQ(qso.extras.band, c.band) << c.line;
+    EXPECT_EQ(qso.extras.freq, c.freq) << c.line;
+    EXPECT_EQ(qso.extras.mode, c.mode) << c.line;
+    EXPECT_TRUE(qso.extras.submode.empty() && qso.extras.qslSent.empty() &&
+                qso.extras.qslSentVia.empty())
+        << c.line;
+    EXPECT_TRUE(qso.extras.exchange) << c.line;
+    EXPECT_FALSE(qso.extras.queue) << c.line;
+  }
+}
+
+// The stages after the reader take a Cabrillo QSO as any other: the choice
+// by date and queue, the order by date, the records of the sent log with the
+// band or frequency of the frequency field.
+TEST(Cabrillo, CardStagesTakeCabrilloQsos) {
+  const ReadResult r = readText(
+      "START-OF-LOG: 3.0\nCALLSIGN: DL1ABC\n"
+      "QSO: 14025 CW 2024-11-23 1200 DL1ABC 599 14 K1XYZ 599 05\n"
+      "QSO: 144 PH 2024-11-22 0930 DL1ABC 59 001 JO62 SP1ABC 57 002 JO73\n"
+      "QSO: 3512.5 DG 2024-11-23 0001 DL1ABC 599 14 G4ABC 599 14\n");
+  ASSERT_EQ(r.qsos.size(), 3u);
+
+  // -qslsent and -sentvia judge ADIF records only; -from judges the date.
+  SelectionTexts texts;
+  texts.qslSent = "R";
+  texts.sentVia = "B";
+  texts.from = "2024-11-23";
+  SelectionRules rules;
+  ASSERT_TRUE(selectionRules(texts, rules));
+  SelectionState state;
+  std::vector<Refusal> verdicts;
+  for (const CabrilloQso& q : r.qsos) verdicts.push_back(judgeQso(rules, state, cabrilloCardQso(q)));
+  EXPECT_EQ(verdicts, (std::vector<Refusal>{Refusal::none, Refusal::outsideRange, Refusal::none}));
+
+  // Held for the order by date, they come back with their extras.
+  HeldQsos held;
+  for (const CabrilloQso& q : r.qsos) {
+    const Qso qso = cabrilloCardQso(q);
+    ASSERT_TRUE(holdQso(held, qso, qsoMinuteKey(qso.texts)));
+  }
+  std::string records;
+  for (const uint32_t i : cardOrder(held, SortOrder::date))
+    appendSentRecord(records, heldQso(held, i), "20250101", 0);
+  EXPECT_EQ(records,
+            "<CALL:6>SP1ABC <QSO_DATE:8>20241122 <TIME_ON:4>0930 <BAND:2>2m <MODE:3>SSB "
+            "<RST_SENT:2>59 <QSL_SENT:1>Y <QSLSDATE:8>20250101 <EOR>\n"
+            "<CALL:5>G4ABC <QSO_DATE:8>20241123 <TIME_ON:4>0001 <BAND:3>80m <FREQ:6>3.5125 "
+            "<RST_SENT:3>599 <QSL_SENT:1>Y <QSLSDATE:8>20250101 <EOR>\n"
+            "<CALL:5>K1XYZ <QSO_DATE:8>20241123 <TIME_ON:4>1200 <BAND:3>20m <FREQ:6>14.025 "
+            "<MODE:2>CW <RST_SENT:3>599 <QSL_SENT:1>Y <QSLSDATE:8>20250101 <EOR>\n");
+}
+
 struct Sample {
   const char* file;
   const char* ownCall;
@@ -275,11 +475,12 @@ const Sample samples[] = {
 TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
   for (const Sample& s : samples) {
     const std::string path = test::examplePath(s.file);
-    ASSERT_TRUE(isCabrilloFile(path)) << s.file;
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    ASSERT_NE(f, nullptr) << s.file;
-    const ReadResult r = readFile(f);
-    std::fclose(f);
+    LogSource source;
+    ASSERT_TRUE(openLog(source, path)) << s.file;
+    ASSERT_EQ(source.kind, LogKind::cabrillo) << s.file;
+    ReadResult r;
+    r.ok = cabrillo_readLog(source.f, collect, &r.qsos, &r.stats, source.head);
+    EXPECT_TRUE(closeLog(source));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.stats.qsoLines, 12) << s.file;
     ASSERT_EQ(r.qsos.size(), 12u) << s.file;
@@ -317,10 +518,14 @@ TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTexts) {
                   "QSO: 14025 CW 2024-11-23 1200 DL1ABC 599 14 K1XYZ 599 05\n"
                   "QSO: 14025 CW 2024-11-23 DL1ABC 599 14 K2XYZ 599 05\n"
                   "END-OF-LOG:\n");
+  LogSource source;
+  ASSERT_TRUE(openLog(source, log));
+  ASSERT_EQ(source.kind, LogKind::cabrillo);
   ::testing::internal::CaptureStdout();
-  cabrillo_testlog(log);
-  cabrillo_testlog(dir.file("missing.log"));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  cabrillo_testlog(source.name, source.head, source.f);
+  const std::string listing = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(closeLog(source));
+  EXPECT_EQ(listing,
             "The log " + log +
                 " is read as Cabrillo: its fields are found by their order and form, not by the "
                 "positions.\n\n"
@@ -328,10 +533,20 @@ TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTexts) {
                 "Day: 23, Mon: Nov, Yr: 2024, Wrk: K1XYZ, Hr: 12, Min: 00, Frq: 14.025, Mod: CW, "
                 "Rpt: 599\n\n"
                 "QSO: 14025 CW 2024-11-23 DL1ABC 599 14 K2XYZ 599 05\n"
-                "No card: the line lacks a date, a time or a worked call sign.\n\n"
-                "The log " + dir.file("missing.log") +
-                " is read as Cabrillo: its fields are found by their order and form, not by the "
-                "positions.\n\n");
+                "No card: the line lacks a date, a time or a worked call sign.\n\n");
+
+  // The head cut in the middle of the first QSO line, the rest in the
+  // stream: the same listing.
+  const std::string text = test::readFile(log);
+  std::FILE* rest = std::tmpfile();
+  ASSERT_NE(rest, nullptr);
+  const std::size_t cut = text.find("K1XYZ");
+  std::fwrite(text.data() + cut, 1, text.size() - cut, rest);
+  std::rewind(rest);
+  ::testing::internal::CaptureStdout();
+  cabrillo_testlog(log, std::string_view(text).substr(0, cut), rest);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), listing);
+  std::fclose(rest);
 }
 
 }  // namespace

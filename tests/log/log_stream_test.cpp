@@ -38,6 +38,23 @@ std::string adifLog() {
   return log;
 }
 
+// A contest log of 3,000 QSO lines, some 200 KB: the start read to tell its
+// kind ends in the middle of a line.
+std::string cabrilloLog() {
+  std::string log = "START-OF-LOG: 3.0\r\nCONTEST: CQ-WW-CW\r\nCALLSIGN: LA9QZK\r\n";
+  static const char* const modes[] = {"CW", "PH", "RY", "DG", "FM"};
+  for (int n = 0; n < 3000; ++n) {
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "QSO: %5d %s 2024-11-%02d %02d%02d LA9QZK        599 14     "
+                  "DL%dQ%c%c        599 %02d     0\r\n",
+                  14000 + n % 350, modes[n % 5], n % 28 + 1, n % 24, n % 60, n % 10,
+                  'A' + n % 26, 'A' + n / 26 % 26, n % 40 + 1);
+    log += line;
+  }
+  return log + "END-OF-LOG:\r\n";
+}
+
 struct Cards {
   RunResult run;         // the card run, its output with the exit status at the end
   std::string document;  // LOG.PS
@@ -94,6 +111,35 @@ TEST(LogStream, PipeAndFifoGiveTheCardsOfTheFile) {
       ++summaries;
     EXPECT_EQ(summaries, 3000u);
   }
+}
+
+TEST(LogStream, PipeAndFifoGiveTheCardsOfACabrilloFile) {
+  TempDir dir;
+  writeFile(dir.file("L.LOG"), cabrilloLog());
+  const Cards file = cardsOf(dir, "file");
+  EXPECT_NE(file.run.out.find("\nFinished, 3000 cards generated.\n"), std::string::npos)
+      << file.run.out;
+  EXPECT_TRUE(file.run.out.ends_with("status 0\n")) << file.run.out;
+  EXPECT_TRUE(printsCleanly(dir.file("LOG.PS"), 750));
+  for (const char* card :
+       {"\nposCard4 (DL3QDA) (599) (DIGI) (14.003) (03:03) (04) (Nov) (2024) print1card\n",
+        "\nposCard4 (DL9QJL) (599) (FM) (14.199) (23:59) (04) (Nov) (2024) print1card\n"})
+    EXPECT_NE(file.document.find(card), std::string::npos) << card;
+  for (const char* how : {"pipe", "fifo"}) {
+    const Cards other = cardsOf(dir, how);
+    EXPECT_EQ(other.run.out, file.run.out) << how;
+    EXPECT_TRUE(other.document == file.document) << how;
+    std::string listing = other.listing;
+    const std::string name = std::string(how) == "pipe" ? "/dev/stdin" : "F";
+    const std::size_t at = listing.find("The log " + name + " is read as Cabrillo");
+    ASSERT_NE(at, std::string::npos) << listing.substr(0, 600);
+    listing.replace(at + 8, name.size(), "L.LOG");
+    EXPECT_TRUE(listing == file.listing) << how;
+  }
+  std::size_t summaries = 0;
+  for (std::size_t at = 0; (at = file.listing.find("\nDay: ", at)) != std::string::npos; ++at)
+    ++summaries;
+  EXPECT_EQ(summaries, 3000u);
 }
 
 TEST(LogStream, MissingLogIsNamedOnStandardError) {
