@@ -386,6 +386,7 @@ struct Reader {
   bool cut = false;      // the rest of the line is being skipped
   bool ended = false;    // END-OF-LOG: seen
   bool listing = false;  // print every QSO: line with its card texts
+  CabrilloVerdict verdictOf = nullptr;  // and, when set, the line it gives
   std::string ownCall;
   CabrilloQso qso;
   CabrilloQsoHandler onQso = nullptr;
@@ -393,7 +394,7 @@ struct Reader {
   CabrilloStats stats;
 };
 
-void listQso(std::string_view line, const CabrilloQso* q) {
+void listQso(std::string_view line, const CabrilloQso* q, CabrilloVerdict verdictOf) {
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
   if (q == nullptr) {
     std::printf("No card: the line lacks a date, a time or a worked call sign.\n\n");
@@ -403,13 +404,16 @@ void listQso(std::string_view line, const CabrilloQso* q) {
                               ", Wrk: " + q->wrk + ", Hr: " + q->time.substr(0, 2) +
                               ", Min: " + q->time.substr(3) + ", Frq: " + q->frq +
                               ", Mod: " + q->mod + ", Rpt: " + q->rpt;
-  std::printf("%s\n\n", summary.c_str());
+  if (verdictOf == nullptr)
+    std::printf("%s\n\n", summary.c_str());
+  else
+    std::printf("%s\n%s\n\n", summary.c_str(), verdictOf(*q).c_str());
 }
 
 void qsoLine(Reader& r, std::string_view line) {
   ++r.stats.qsoLines;
   const bool ok = cabrilloQsoLine(line, r.ownCall, r.qso);
-  if (r.listing) listQso(line, ok ? &r.qso : nullptr);
+  if (r.listing) listQso(line, ok ? &r.qso : nullptr, r.verdictOf);
   if (!ok) return;
   ++r.stats.qsos;
   if (r.onQso != nullptr) r.onQso(r.qso, r.ctx);
@@ -477,13 +481,15 @@ bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx, Cabrill
   return ok;
 }
 
-void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f) {
+void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f,
+                      CabrilloVerdict verdictOf) {
   std::printf(
       "The log %s is read as Cabrillo: its fields are found by their order and form, not by the "
       "positions.\n\n",
       name.c_str());
   Reader r;
   r.listing = true;
+  r.verdictOf = verdictOf;
   readLines(head, f, r);
   std::fflush(stdout);
 }

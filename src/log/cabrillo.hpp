@@ -97,6 +97,10 @@ bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx,
 // cabrillo_readLog reads it (head, then f): a line that says how the log is
 // read, then every QSO: line with the texts its card gets, or with a note
 // that it gives none.
-void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f);
+// With `verdictOf` set, each QSO's texts are followed by the line it gives
+// (whether the QSO gets a card).
+using CabrilloVerdict = std::string (*)(const CabrilloQso& qso);
+void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f,
+                      CabrilloVerdict verdictOf = nullptr);
 
 }  // namespace morvak

@@ -48,6 +48,8 @@ static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
   printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, verdict);
 }
 
+static std::string cabrilloVerdict(const CabrilloQso& q) { return previewQso(cabrilloCardQso(q)); }
+
 // The verdict of a listed line of a text log.
 static std::string lineVerdict(std::string_view line) {
   if (!isQsoLine(line)) return "Not a QSO line: no card";
@@ -91,7 +93,7 @@ void qp_testlog() {
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
     } else if (source.kind == LogKind::cabrillo) {
-      cabrillo_testlog(source.name, source.head, source.f);
+      cabrillo_testlog(source.name, source.head, source.f, previewing ? cabrilloVerdict : nullptr);
     } else {
       if (previewing && !queueNoteOfTextLog().empty())
         std::printf("%s\n\n", queueNoteOfTextLog().c_str());
