@@ -244,3 +244,53 @@ TEST(CabrilloRun, LetterMarginNoteInPositionTestAndDisplay) {
 
 }  // namespace
 }  // namespace morvak::test
+
+namespace morvak::test {
+namespace {
+
+// The card-run settings work on a Cabrillo log as on a text log: the range
+// and the order choose the cards, the queue settings pass every QSO, and
+// the sent log takes its band or frequency and its mode from the QSO line.
+TEST(CabrilloRun, SettingsOfTheCardRunChooseOrderAndRecordTheCards) {
+  TempDir dir;
+  writeFile(dir.file("contest.log"),
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: OH6KTV\n"
+            "QSO: 14025 CW 2024-11-23 0005 OH6KTV 599 15 PA3ABC 599 14\n"
+            "QSO:   144 PH 2024-11-23 0100 OH6KTV 59 001 KP20 G4XYZ 59 014\n"
+            "QSO:  7010 RY 2024-11-24 0200 OH6KTV 599 15 DL1AA 599 14\n"
+            "QSO:  3510 DG 2024-11-25 0000 OH6KTV 599 15 K1ZZ 599 05\n"
+            "END-OF-LOG:\n");
+  ASSERT_EQ(runMorvak(dir.path, {"-logfile=contest.log", "-to=2024-11-24", "-sort=CALL",
+                                 "-qslsent=R", "-sentlog=sent.adi"}).status, 0);
+  const RunResult r = runMorvak(dir.path, {});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(cardRecords(readFile(dir.file("LOG.PS"))),
+            (std::vector<std::string>{
+                record(1, "(DL1AA) (599) (RTTY) (7.010) (02:00) (24) (Nov) (2024)", false),
+                record(2, "(G4XYZ) (59) (SSB) (144) (01:00) (23) (Nov) (2024)", true),
+                record(1, "(PA3ABC) (599) (CW) (14.025) (00:05) (23) (Nov) (2024)", false),
+                "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card"}));
+  EXPECT_NE(r.out.find("Left out 1 QSO: 1 outside -from/-to."), std::string::npos) << r.out;
+  const std::vector<std::string> sent = splitLines(readFile(dir.file("sent.adi")));
+  std::vector<std::string> records;
+  for (const std::string& line : sent)
+    if (line.rfind("<CALL:", 0) == 0) records.push_back(line.substr(0, line.find("<QSL_SENT:")));
+  EXPECT_EQ(records,
+            (std::vector<std::string>{
+                "<CALL:5>DL1AA <QSO_DATE:8>20241124 <TIME_ON:4>0200 <BAND:3>40m "
+                "<FREQ:5>7.010 <MODE:4>RTTY <RST_SENT:3>599 ",
+                "<CALL:5>G4XYZ <QSO_DATE:8>20241123 <TIME_ON:4>0100 <BAND:2>2m <MODE:3>SSB "
+                "<RST_SENT:2>59 ",
+                "<CALL:6>PA3ABC <QSO_DATE:8>20241123 <TIME_ON:4>0005 <BAND:3>20m "
+                "<FREQ:6>14.025 <MODE:2>CW <RST_SENT:3>599 "}));
+  EXPECT_TRUE(printsCleanly(dir.file("LOG.PS"), 2));
+
+  // The position test says the same of each QSO line.
+  const RunResult t = runMorvak(dir.path, {"-qptest"});
+  for (const char* line : {"QSO 1: card\n", "QSO 3: card\n", "QSO 4: no card, outside -from/-to\n"})
+    EXPECT_NE(t.out.find(line), std::string::npos) << line << t.out;
+}
+
+}  // namespace
+}  // namespace morvak::test
