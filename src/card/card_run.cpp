@@ -17,6 +17,7 @@
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
+#include "util/strings.hpp"
 #include "util/whole_file.hpp"
 
 namespace morvak {
@@ -310,10 +311,13 @@ std::string endCardPreview() {
     for (std::size_t k = 0; k < cardCount(groups); ++k) {
       const std::span<const uint32_t> qsos = cardQsos(groups, k);
       if (qsos.size() < 2) continue;
+      // The call as the card shows it, without the blanks of a log column.
+      std::string call(heldCall(held, qsos[0]));
+      trimTrailingBlanks(call);
       lines += "Card ";
       lines += std::to_string(k + 1);
       lines += ", ";
-      lines += heldCall(held, qsos[0]);
+      lines += call;
       lines += ": QSOs";
       for (const uint32_t i : qsos) {
         lines += ' ';
