@@ -208,7 +208,8 @@ bool closeSentLog(bool keep) {
   const WholeFile done = closeWholeFile(sentFile, keep && records, reason);
   if (!keep) return true;
   if (done == WholeFile::written) {
-    std::printf("Sent log %s written, %ld QSOs.\n", cfg.sentLog.s.c_str(), sentCount);
+    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sentCount,
+                sentCount == 1 ? "QSO" : "QSOs");
     return true;
   }
   std::printf("\nError in writing to sent log file %s: %s\n", cfg.sentLog.s.c_str(),
@@ -268,11 +269,14 @@ bool endCardRun(bool written) {
   if (passThrough) return true;
   passThrough = true;
   chosen = std::vector<Qso>{};
+  // The QSOs left out are told right under the count of the cards.
+  if (written) {
+    const std::string line = leftOutLine(counts);
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+  }
   const bool sent = closeSentLog(written);
   if (!written) return sent;
   storeLatestCard();
-  const std::string line = leftOutLine(counts);
-  if (!line.empty()) std::printf("%s\n", line.c_str());
   if (!sent) noteFailure();
   return sent;
 }
