@@ -276,9 +276,16 @@ bool endCardRun(bool written) {
   }
   const bool sent = closeSentLog(written);
   if (!written) return sent;
+  if (!sent) {
+    // The cards were made but not their sent log: the stored last card stays
+    // as it was, so that the next run makes them again, with the sent log.
+    const std::array<cfgElType*, 4> elements = lastCardElements();
+    for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
+    noteFailure();
+    return false;
+  }
   storeLatestCard();
-  if (!sent) noteFailure();
-  return sent;
+  return true;
 }
 
 bool startCardPreview() {
