@@ -43,6 +43,7 @@ uint64_t logIndex = 0;       // the next QSO's place in the log
 HeldQsos held;
 bool heldFull = false;
 LatestCard latest;
+bool anyPrinted = false;     // a QSO of the run got a card
 std::vector<Qso> chosen;     // the QSOs of a batch that get a card
 std::array<cfgElType, 4> lastBefore;  // the stored last card when the run began
 
@@ -90,6 +91,7 @@ bool readShape() {
   held = HeldQsos{};
   heldFull = false;
   latest = LatestCard{};
+  anyPrinted = false;
   return true;
 }
 
@@ -116,6 +118,7 @@ bool openSentLog() {
 
 // A QSO that got a card, in card order.
 void notePrinted(const Qso& q, int64_t minute, uint64_t index) {
+  anyPrinted = true;
   if (shape.latestRule) noteCard(latest, q.texts, minute, index);
   if (sentOpen) {
     addSentQso(sentWriter, q);
@@ -181,7 +184,11 @@ void sinkHeldQsos(const std::vector<uint32_t>& order) {
 // call sign too; without -new no call sign is kept, so that -new switched
 // on later starts from the stored minute alone.
 void storeLatestCard() {
-  if (!shape.latestRule) return;
+  if (!shape.latestRule) {
+    // The sink has stored the last card written; its call sign is not kept.
+    if (anyPrinted) cfg.lastCall.s.clear();
+    return;
+  }
   std::array<cfgElType*, 4> elements = lastCardElements();
   for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
   if (!latest.any) return;
