@@ -30,9 +30,9 @@ std::vector<std::string> cfgLines(const TempDir& d) { return splitLines(readFile
 
 // The station of each QSO card of a document, in card order; the empty
 // cards that complete the last sheet are left out.
-std::vector<std::string> cardCalls(const TempDir& d, const std::string& doc = "LOG.PS") {
+std::vector<std::string> cardCalls(const TempDir& d) {
   std::vector<std::string> calls;
-  for (const std::string& r : cardRecords(readFile(d.file(doc)))) {
+  for (const std::string& r : cardRecords(readFile(d.file("LOG.PS")))) {
     const auto open = r.find('('), close = r.find(')');
     const std::string call = r.substr(open + 1, close - open - 1);
     if (call != "____________") calls.push_back(call);
@@ -228,7 +228,9 @@ TEST(OwedCards, DateRangeHoldsBothEndsToTheMinute) {
     SCOPED_TRACE(std::string("-from=") + c.from + " -to=" + c.to);
     TempDir d;
     writeFile(d.file("K1EA.LOG"), rangeLog);
-    ASSERT_EQ(runMorvak(d.path, {"-century=20", std::string("-from=") + c.from, std::string("-to=") + c.to}).status, 0);
+    const std::vector<std::string> settings = {"-century=20", std::string("-from=") + c.from,
+                                               std::string("-to=") + c.to};
+    ASSERT_EQ(runMorvak(d.path, settings).status, 0);
     const RunResult r = makeCards(d);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(cardCalls(d), c.calls);
@@ -446,13 +448,14 @@ AdifFile runWithSentLog(const TempDir& d, std::string& today, int qsos) {
   const RunResult r = makeCards(d);
   const std::string after = utcToday();
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "\nSent log sent.adi written, " + std::to_string(qsos) + (qsos == 1 ? " QSO.\n" : " QSOs.\n")))
-      << r.out;
+  const std::string written = std::to_string(qsos) + (qsos == 1 ? " QSO.\n" : " QSOs.\n");
+  EXPECT_TRUE(contains(r.out, "\nSent log sent.adi written, " + written)) << r.out;
   const AdifFile f = parseAdif(readFile(d.file("sent.adi")));
   EXPECT_TRUE(f.ok) << readFile(d.file("sent.adi"));
   // A run across midnight may give either day.
   today = before;
-  if (!f.records.empty() && f.records[0].count("QSLSDATE") != 0 && f.records[0].at("QSLSDATE") == after) today = after;
+  if (!f.records.empty() && f.records[0].count("QSLSDATE") != 0 && f.records[0].at("QSLSDATE") == after)
+    today = after;
   return f;
 }
 
@@ -582,7 +585,8 @@ RunResult runWithFileLimit(const TempDir& d, long bytes) {
       runShell(d.path, "trap '' XFSZ; ulimit -f 2; head -c 4096 /dev/zero > probe 2>/dev/null; wc -c < probe");
   const long unit = std::stol(probe.out) / 2;
   fs::remove(d.file("probe"));
-  return runShell(d.path, "trap '' XFSZ; ulimit -f " + std::to_string(bytes / unit) + "; exec " + shellQuote(MORVAK_BIN));
+  return runShell(d.path,
+                  "trap '' XFSZ; ulimit -f " + std::to_string(bytes / unit) + "; exec " + shellQuote(MORVAK_BIN));
 }
 
 // A sent log that fails while it is written fails the run and is not left
@@ -598,7 +602,9 @@ TEST(OwedCards, SentLogWriteFailureFailsTheRun) {
     log += eqfLine(date, time, "OZ9QXA", "14.025", "CW", "599");
   }
   writeFile(d.file("K1EA.LOG"), log);
-  ASSERT_EQ(runMorvak(d.path, {"-new=1", "-sentlog=sent.adi", "-qsls=4"}).status, 0);
+  // One station on cards of five rows: few pages, and a sent log larger
+  // than the document.
+  ASSERT_EQ(runMorvak(d.path, {"-new=1", "-sentlog=sent.adi", "-qsls=4", "-rows=5"}).status, 0);
   // The sizes of a run that succeeds, in a directory of its own.
   long docSize = 0, sentSize = 0;
   {
@@ -613,11 +619,11 @@ TEST(OwedCards, SentLogWriteFailureFailsTheRun) {
   const std::string stored = readFile(d.file("morvak.cfg"));
   const RunResult r = runWithFileLimit(d, (docSize + sentSize) / 2);
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "\nFinished, 1000 cards generated.\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "\nFinished, 200 cards generated.\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "\nError in writing to sent log file sent.adi: ")) << r.out;
   EXPECT_FALSE(contains(r.out, "Sent log sent.adi written")) << r.out;
   EXPECT_EQ(entries(d), (std::set<std::string>{"K1EA.LOG", "LOG.PS", "morvak.cfg"}));
-  EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 250));
+  EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 50));
   EXPECT_EQ(readFile(d.file("morvak.cfg")), stored);
 
   const RunResult again = runMorvak(d.path, {});
@@ -655,6 +661,7 @@ TEST(OwedCards, BlankCardsWriteNoSentLog) {
   r = runMorvak(d.path, {"-blanks=1"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(readFile(d.file("sent.adi")), "an earlier sent log\n");
+  EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1));
 }
 
 // ---------------------------------------------------------------- the left-out line
@@ -672,7 +679,8 @@ TEST(OwedCards, LeftOutLineFollowsTheFinishedLine) {
   writeFile(d.file("K1EA.LOG"),
             "<EOH>\n" +
                 adifRecord({{"CALL", "AA9AAA"}, {"QSO_DATE", "20240105"}, {"TIME_ON", "1000"}}) +
-                adifRecord({{"CALL", "BB9BBB"}, {"QSO_DATE", "20240230"}, {"TIME_ON", "1000"}, {"QSL_SENT", "R"}, {"QSL_SENT_VIA", "B"}}) +
+                adifRecord({{"CALL", "BB9BBB"}, {"QSO_DATE", "20240230"}, {"TIME_ON", "1000"}, {"QSL_SENT", "R"},
+                            {"QSL_SENT_VIA", "B"}}) +
                 adifRecord({{"CALL", "CC9CCC"}, {"QSO_DATE", "20240106"}, {"TIME_ON", "1000"}, {"QSL_SENT", "Y"}}) +
                 adifRecord({{"CALL", "DD9DDD"}, {"QSO_DATE", "20240107"}, {"TIME_ON", "1000"}, {"QSL_SENT", "Y"},
                             {"QSL_SENT_VIA", "B"}}) +
@@ -771,7 +779,8 @@ TEST(OwedCards, PositionTestJudgesByTheStoredLastCard) {
 TEST(OwedCards, ConfigurationCutAfterItsFortyEightLines) {
   TempDir d;
   writeFile(d.file("K1EA.LOG"), rangeLog);
-  ASSERT_EQ(runMorvak(d.path, {"-mysig=LA1XYZ", "-qsls=4", "-frame=1", "-century=20", "-greeting=73_es_GL"}).status, 0);
+  ASSERT_EQ(runMorvak(d.path, {"-mysig=LA1XYZ", "-qsls=4", "-frame=1", "-century=20", "-greeting=73_es_GL"}).status,
+            0);
   ASSERT_EQ(makeCards(d, 4).status, 0);
   const std::string plain = readFile(d.file("morvak.cfg"));
   const std::string plainDoc = readFile(d.file("LOG.PS"));

@@ -198,9 +198,8 @@ TEST(SharedCards, SixQsosOfOneStationMakeTwoCards) {
   std::string first = "posCard1 (LA9XYZ)";
   for (int k = 0; k < 5; ++k)
     first += " (599) (CW) (14.025) (12:0" + std::to_string(k) + ") (0" + std::to_string(k + 1) + ") (Mar) (1998)";
-  EXPECT_EQ(cardRecords(readFile(d.file("LOG.PS"))),
-            (std::vector<std::string>{first + " 5 printrows",
-                                      "posCard2 (la9XYZ) (599) (CW) (14.025) (12:05) (06) (Mar) (1998) 1 print1rows"}));
+  const std::string second = "posCard2 (la9XYZ) (599) (CW) (14.025) (12:05) (06) (Mar) (1998) 1 print1rows";
+  EXPECT_EQ(cardRecords(readFile(d.file("LOG.PS"))), (std::vector<std::string>{first + " 5 printrows", second}));
   EXPECT_TRUE(contains(r.out, "\nFinished, 2 cards generated.\n")) << r.out;
   EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1));
 
@@ -236,6 +235,7 @@ TEST(SharedCards, NewQsosShareCardsOfTheirOwn) {
   ASSERT_EQ(runMorvak(d.path, {"-rows=3", "-new=1"}).status, 0);
   ASSERT_EQ(runMorvak(d.path, {}).status, 0);
   EXPECT_EQ(cardRecords(readFile(d.file("LOG.PS"))).size(), 4u);  // OZ9QXA, OZ9QXA/P, SM9ZQB and an empty card
+  EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
   for (int k = 5; k <= 9; ++k) {
     if (k != 7) add(k);
   }
