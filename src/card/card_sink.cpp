@@ -98,12 +98,13 @@ void sinkBlankCards(long n) {
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {
     // A blank card of several rows has the rows of the table, all empty.
-    if (tableRows() > 1)
+    if (tableRows() > 1) {
       writeCards(static_cast<std::size_t>(std::min(left, batch)), 0, recordRowsRoom,
                  [](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(out, no); });
-    else
+    } else {
       writeCards(static_cast<std::size_t>(std::min(left, batch)), 0, recordRoom,
                  [](char* out, std::size_t, int16_t no) { return putBlankRecord(out, no); });
+    }
   }
 }
 
