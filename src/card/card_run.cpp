@@ -17,6 +17,7 @@
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
+#include "util/strings.hpp"
 #include "util/whole_file.hpp"
 
 namespace morvak {
@@ -42,6 +43,7 @@ uint64_t logIndex = 0;       // the next QSO's place in the log
 HeldQsos held;
 bool heldFull = false;
 LatestCard latest;
+bool anyPrinted = false;     // a QSO of the run got a card
 std::vector<Qso> chosen;     // the QSOs of a batch that get a card
 std::array<cfgElType, 4> lastBefore;  // the stored last card when the run began
 
@@ -89,6 +91,7 @@ bool readShape() {
   held = HeldQsos{};
   heldFull = false;
   latest = LatestCard{};
+  anyPrinted = false;
   return true;
 }
 
@@ -115,6 +118,7 @@ bool openSentLog() {
 
 // A QSO that got a card, in card order.
 void notePrinted(const Qso& q, int64_t minute, uint64_t index) {
+  anyPrinted = true;
   if (shape.latestRule) noteCard(latest, q.texts, minute, index);
   if (sentOpen) {
     addSentQso(sentWriter, q);
@@ -180,7 +184,11 @@ void sinkHeldQsos(const std::vector<uint32_t>& order) {
 // call sign too; without -new no call sign is kept, so that -new switched
 // on later starts from the stored minute alone.
 void storeLatestCard() {
-  if (!shape.latestRule) return;
+  if (!shape.latestRule) {
+    // The sink has stored the last card written; its call sign is not kept.
+    if (anyPrinted) cfg.lastCall.s.clear();
+    return;
+  }
   std::array<cfgElType*, 4> elements = lastCardElements();
   for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
   if (!latest.any) return;
@@ -207,7 +215,8 @@ bool closeSentLog(bool keep) {
   const WholeFile done = closeWholeFile(sentFile, keep && records, reason);
   if (!keep) return true;
   if (done == WholeFile::written) {
-    std::printf("Sent log %s written, %ld QSOs.\n", cfg.sentLog.s.c_str(), sentCount);
+    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sentCount,
+                sentCount == 1 ? "QSO" : "QSOs");
     return true;
   }
   std::printf("\nError in writing to sent log file %s: %s\n", cfg.sentLog.s.c_str(),
@@ -271,13 +280,23 @@ bool endCardRun(bool written) {
   if (passThrough) return true;
   passThrough = true;
   chosen = std::vector<Qso>{};
+  // The QSOs left out are told right under the count of the cards.
+  if (written) {
+    const std::string line = leftOutLine(counts);
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+  }
   const bool sent = closeSentLog(written);
   if (!written) return sent;
+  if (!sent) {
+    // The cards were made but not their sent log: the stored last card stays
+    // as it was, so that the next run makes them again, with the sent log.
+    const std::array<cfgElType*, 4> elements = lastCardElements();
+    for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
+    noteFailure();
+    return false;
+  }
   storeLatestCard();
-  const std::string line = leftOutLine(counts);
-  if (!line.empty()) std::printf("%s\n", line.c_str());
-  if (!sent) noteFailure();
-  return sent;
+  return true;
 }
 
 bool startCardPreview() {
@@ -314,10 +333,13 @@ std::string endCardPreview() {
     for (std::size_t k = 0; k < cardCount(groups); ++k) {
       const std::span<const uint32_t> qsos = cardQsos(groups, k);
       if (qsos.size() < 2) continue;
+      // The call as the card shows it, without the blanks of a log column.
+      std::string call(heldCall(held, qsos[0]));
+      trimTrailingBlanks(call);
       lines += "Card ";
       lines += std::to_string(k + 1);
       lines += ", ";
-      lines += heldCall(held, qsos[0]);
+      lines += call;
       lines += ": QSOs";
       for (const uint32_t i : qsos) {
         lines += ' ';

@@ -27,10 +27,11 @@ void takeQsos(std::span<const Qso> batch);
 // sink, card by card.
 void finishCardRun();
 // After the document was closed, `written` when it was written whole: the
-// sent log is put in place (or dropped with the document), the latest card
-// stored when the settings ask for it, and the line of the QSOs left out
-// printed. False when the sent log could not be written (reported, the run
-// marked failed). Ends the card run.
+// line of the QSOs left out printed, the sent log put in place (or dropped
+// with the document), and the latest card stored when the settings ask for
+// it. False when the sent log could not be written (reported, the run
+// marked failed, the stored last card left as it was before the run). Ends
+// the card run.
 bool endCardRun(bool written);
 
 // The -qptest view of the choice. startCardPreview reads the settings as a
