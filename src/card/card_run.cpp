@@ -246,6 +246,12 @@ void takeQsos(std::span<const Qso> batch) {
     sinkQsos(batch);
     return;
   }
+  // Nothing to choose, hold or record: the batch goes on as it came.
+  if (!shape.selecting && !shape.holding && !shape.latestRule && !sentOpen) {
+    if (!batch.empty()) anyPrinted = true;
+    sinkQsos(batch);
+    return;
+  }
   const bool timed = shape.selecting || shape.latestRule;
   // The QSOs that get a card go to the sink as runs of the batch, as they
   // stand: a QSO left out ends a run.
