@@ -161,37 +161,52 @@ bool tempNameFor(const std::string& target, std::string& tmp) {
 
 }  // namespace
 
-WholeFile openWholeFile(const std::string& name, WholeFileStream& s, std::string& reason) {
-  reason.clear();
-  s = WholeFileStream{};
-  const PlainFile target = lookUpPlainFile(name);
-  if (target.kind == PlainKind::refused) {
-    reason = target.reason;
+namespace {
+
+// The temporary file beside the file that `name` leads to, open as fd, with
+// the cleanup handlers installed into `saved`; `written` when it is made.
+WholeFile makeTemp(const std::string& name, SavedHandlers& saved, std::string& target,
+                   std::string& tmp, int& fd, std::string& reason) {
+  const PlainFile plain = lookUpPlainFile(name);
+  if (plain.kind == PlainKind::refused) {
+    reason = plain.reason;
     return WholeFile::refused;
   }
-  std::string tmp;
-  if (!tempNameFor(target.path, tmp)) {
+  if (!tempNameFor(plain.path, tmp)) {
     reason = std::strerror(ENAMETOOLONG);
     return WholeFile::failed;
   }
-  installCleanup(streamHandlers);
-  const int fd = createTemp(tmp);
+  installCleanup(saved);
+  fd = createTemp(tmp);
   if (fd < 0) {
     reason = std::strerror(errno);
-    restoreHandlers(streamHandlers);
+    restoreHandlers(saved);
     return WholeFile::failed;
   }
-  std::FILE* f = takeOverRights(fd, target.path) ? fdopen(fd, "wb") : nullptr;
+  target = plain.path;
+  return WholeFile::written;
+}
+
+}  // namespace
+
+WholeFile openWholeFile(const std::string& name, WholeFileStream& s, std::string& reason) {
+  reason.clear();
+  s = WholeFileStream{};
+  std::string target, tmp;
+  int fd = -1;
+  const WholeFile made = makeTemp(name, streamHandlers, target, tmp, fd, reason);
+  if (made != WholeFile::written) return made;
+  std::FILE* f = takeOverRights(fd, target) ? fdopen(fd, "wb") : nullptr;
   if (f == nullptr) {
     int err = errno;
     close(fd);
-    finishTemp(tmp, target.path, false, err);
+    finishTemp(tmp, target, false, err);
     restoreHandlers(streamHandlers);
     reason = std::strerror(err);
     return WholeFile::failed;
   }
   s.f = f;
-  s.target = target.path;
+  s.target = target;
   s.temp = tmp;
   return WholeFile::written;
 }
@@ -222,33 +237,20 @@ WholeFile closeWholeFile(WholeFileStream& s, bool keep, std::string& reason) {
 
 WholeFile replaceWholeFile(const std::string& name, std::string_view text, std::string& reason) {
   reason.clear();
-  const PlainFile target = lookUpPlainFile(name);
-  if (target.kind == PlainKind::refused) {
-    reason = target.reason;
-    return WholeFile::refused;
-  }
-  std::string tmp;
-  if (!tempNameFor(target.path, tmp)) {
-    reason = std::strerror(ENAMETOOLONG);
-    return WholeFile::failed;
-  }
   SavedHandlers saved{};
-  installCleanup(saved);
-  const int fd = createTemp(tmp);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    restoreHandlers(saved);
-    return WholeFile::failed;
-  }
+  std::string target, tmp;
+  int fd = -1;
+  const WholeFile made = makeTemp(name, saved, target, tmp, fd, reason);
+  if (made != WholeFile::written) return made;
   int err = 0;
-  bool ok = takeOverRights(fd, target.path) && writeAll(fd, text) && fsync(fd) == 0;
+  bool ok = takeOverRights(fd, target) && writeAll(fd, text) && fsync(fd) == 0;
   if (!ok) err = errno;
   if (close(fd) != 0 && ok) {
     err = errno;
     ok = false;
   }
   if (ok && wholeFileHeldHook != nullptr) wholeFileHeldHook(tmp.c_str());
-  ok = finishTemp(tmp, target.path, ok, err);
+  ok = finishTemp(tmp, target, ok, err);
   restoreHandlers(saved);
   if (!ok) reason = std::strerror(err);
   return ok ? WholeFile::written : WholeFile::failed;
