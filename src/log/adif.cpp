@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -298,6 +299,9 @@ void feed(Reader& r, const char* p, std::size_t n) {
   }
 }
 
+// feed for feedHeadAndStream.
+void feedBlock(const char* p, std::size_t n, void* ctx) { feed(*static_cast<Reader*>(ctx), p, n); }
+
 }  // namespace
 
 // ---- recognition ------------------------------------------------------------
@@ -359,14 +363,7 @@ bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, Adif
   for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
                          &r.rec.band, &r.rec.date, &r.rec.time, &r.rec.qslSent, &r.rec.qslSentVia})
     s->reserve(adifMaxData);
-  feed(r, head.data(), head.size());
-  bool ok = f != nullptr || !head.empty();
-  if (f != nullptr) {
-    char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
-    ok = std::ferror(f) == 0;
-  }
+  const bool ok = feedHeadAndStream(head, f, feedBlock, &r);
   // A record that the file ends in, before its <EOR>, is dropped.
   if (stats != nullptr) *stats = r.stats;
   return ok;

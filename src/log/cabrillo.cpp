@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -453,18 +454,14 @@ void feed(Reader& r, const char* p, std::size_t n) {
   }
 }
 
+// feed for feedHeadAndStream.
+void feedBlock(const char* p, std::size_t n, void* ctx) { feed(*static_cast<Reader*>(ctx), p, n); }
+
 // The head first, then the rest of the stream: a line that the end of the
 // head cuts goes on with the first bytes of the stream.
 bool readLines(std::string_view head, std::FILE* f, Reader& r) {
   r.line.reserve(cabrilloMaxLine);
-  feed(r, head.data(), head.size());
-  bool ok = f != nullptr || !head.empty();
-  if (f != nullptr) {
-    char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) feed(r, buf, n);
-    ok = std::ferror(f) == 0;
-  }
+  const bool ok = feedHeadAndStream(head, f, feedBlock, &r);
   if (!r.line.empty()) endLine(r);  // a last line without a line end
   return ok;
 }
