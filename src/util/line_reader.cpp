@@ -16,7 +16,7 @@ static bool holds(const char* text, std::size_t n, char c) {
   return n > 0 && std::memchr(text, c, n) != nullptr;
 }
 
-LinePiece cutPiece(const char* p, std::size_t n, std::size_t room) {
+LinePiece cutPiece(const char* p, std::size_t n, std::size_t room, bool plain) {
   LinePiece c;
   // The common piece at once: a line that ends at a line feed (perhaps after
   // one carriage return) within its room, or a run of characters, with no
@@ -26,7 +26,7 @@ LinePiece cutPiece(const char* p, std::size_t n, std::size_t room) {
   if (lf != nullptr) {
     std::size_t text = static_cast<std::size_t>(lf - p);
     if (text > 0 && p[text - 1] == '\r') --text;
-    if (text < room && !holds(p, text, '\r') && !holds(p, text, ctrlZ)) {
+    if (text < room && (plain || (!holds(p, text, '\r') && !holds(p, text, ctrlZ)))) {
       c.used = static_cast<std::size_t>(lf - p) + 1;
       c.chars = text;
       c.lineEnd = true;
@@ -34,7 +34,7 @@ LinePiece cutPiece(const char* p, std::size_t n, std::size_t room) {
     }
   } else {
     const std::size_t text = std::min(n, room);
-    if (!holds(p, text, '\r') && !holds(p, text, ctrlZ)) {
+    if (plain || (!holds(p, text, '\r') && !holds(p, text, ctrlZ))) {
       c.used = text;
       c.chars = text;
       return c;
@@ -170,6 +170,8 @@ void openMemoryReader(BlockReader& r, std::string_view bytes, bool final) {
   r.stopped = false;
   r.ended = false;
   r.incomplete = false;
+  // One look over the whole block spares two for every line.
+  r.plain = !holds(r.data, r.end, '\r') && !holds(r.data, r.end, ctrlZ);
 }
 
 std::string_view nextBlockLine(BlockReader& r) {
@@ -179,7 +181,7 @@ std::string_view nextBlockLine(BlockReader& r) {
     return " ";
   }
   const char* const p = r.data + r.pos;
-  const LinePiece c = cutPiece(p, r.end - r.pos, maxText);
+  const LinePiece c = cutPiece(p, r.end - r.pos, maxText, r.plain);
   if (!complete(c, maxText)) {
     if (!r.final) {
       r.incomplete = true;

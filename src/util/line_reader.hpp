@@ -43,7 +43,9 @@ struct LinePiece {
 // Cuts the next piece out of the n bytes at p, for a line that may still take
 // `room` characters. The piece is complete when it ends at a line feed or a
 // Ctrl-Z, or holds `room` characters; otherwise the window ended first.
-LinePiece cutPiece(const char* p, std::size_t n, std::size_t room);
+// `plain` tells that the bytes hold no carriage return and no Ctrl-Z, which
+// spares looking for them.
+LinePiece cutPiece(const char* p, std::size_t n, std::size_t room, bool plain = false);
 inline bool complete(const LinePiece& c, std::size_t room) {
   return c.lineEnd || c.stop || c.chars == room;
 }
@@ -58,6 +60,7 @@ struct BlockReader {
   bool stopped = false;     // a Ctrl-Z was met: the file ends there
   bool ended = false;       // the end of the file has been met, as fileEnd tells
   bool incomplete = false;  // the next line goes on past these bytes (never when final)
+  bool plain = false;       // the bytes hold no carriage return and no Ctrl-Z
   char line[160] = {};      // a line with carriage returns, put together
 };
 
