@@ -183,10 +183,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const uint8_t setup = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
-  if (!bytes.empty()) bytes.remove_prefix(1);
-  const uint8_t cutByte = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
-  if (!bytes.empty()) bytes.remove_prefix(1);
+  const uint8_t setup = fuzz::takeFirstByte(bytes);
+  const uint8_t cutByte = fuzz::takeFirstByte(bytes);
   std::string input((setup & 0x04) != 0 ? "START-OF-LOG: 3.0\n" : "");
   input.append(bytes);
 

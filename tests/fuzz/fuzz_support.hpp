@@ -21,6 +21,14 @@ inline void check(bool ok, std::string_view what, std::string_view detail = {}) 
   if (!ok) fail(what, detail);
 }
 
+// The first byte of the input, taken off it; 0 when the input is empty.
+inline uint8_t takeFirstByte(std::string_view& input) {
+  if (input.empty()) return 0;
+  const auto b = static_cast<uint8_t>(input[0]);
+  input.remove_prefix(1);
+  return b;
+}
+
 // The text with its control and non-ASCII bytes as \xNN, for messages.
 std::string printable(std::string_view text);
 

@@ -10,18 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
 namespace {
-
-std::vector<std::string> cardRecords(const std::string& ps) {
-  std::vector<std::string> records;
-  for (const std::string& line : splitLines(ps))
-    if (line.rfind("posCard", 0) == 0) records.push_back(line);
-  return records;
-}
 
 std::string record(int no, const char* texts, bool lastOnSheet) {
   return "posCard" + std::to_string(no) + " " + texts + (lastOnSheet ? " print1card" : " printcard");

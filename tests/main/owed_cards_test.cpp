@@ -69,6 +69,19 @@ RunResult makeCards(const TempDir& d, std::size_t perSheet = 2) {
   return r;
 }
 
+// The log K1EA.LOG with the settings stored, then a card run: the calls of
+// its cards and the line after its Finished line.
+void expectChoice(const std::string& log, const std::vector<std::string>& settings,
+                  const std::vector<std::string>& calls, const std::string& leftOut) {
+  TempDir d;
+  writeFile(d.file("K1EA.LOG"), log);
+  ASSERT_EQ(runMorvak(d.path, settings).status, 0);
+  const RunResult r = makeCards(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(cardCalls(d), calls);
+  EXPECT_EQ(lineAfter(r.out, "Finished, "), leftOut) << r.out;
+}
+
 // ---------------------------------------------------------------- -new
 
 // A QSO of the -new logs; all of them on one day.
@@ -226,15 +239,8 @@ TEST(OwedCards, DateRangeHoldsBothEndsToTheMinute) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("-from=") + c.from + " -to=" + c.to);
-    TempDir d;
-    writeFile(d.file("K1EA.LOG"), rangeLog);
-    const std::vector<std::string> settings = {"-century=20", std::string("-from=") + c.from,
-                                               std::string("-to=") + c.to};
-    ASSERT_EQ(runMorvak(d.path, settings).status, 0);
-    const RunResult r = makeCards(d);
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(cardCalls(d), c.calls);
-    EXPECT_EQ(lineAfter(r.out, "Finished, "), c.leftOut) << r.out;
+    expectChoice(rangeLog, {"-century=20", std::string("-from=") + c.from, std::string("-to=") + c.to},
+                 c.calls, c.leftOut);
   }
 }
 
@@ -333,13 +339,7 @@ TEST(OwedCards, AdifQueueChoosesByQslSentAndVia) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings[0] + (c.settings.size() > 1 ? " " + c.settings[1] : ""));
-    TempDir d;
-    writeFile(d.file("K1EA.LOG"), queueLog);
-    ASSERT_EQ(runMorvak(d.path, c.settings).status, 0);
-    const RunResult r = makeCards(d);
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(cardCalls(d), c.calls);
-    EXPECT_EQ(lineAfter(r.out, "Finished, "), c.leftOut) << r.out;
+    expectChoice(queueLog, c.settings, c.calls, c.leftOut);
   }
 }
 
