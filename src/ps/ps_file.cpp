@@ -96,7 +96,10 @@ bool PS_close() {
   if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
-  return !writeFailed;
+  // The failure belongs to the document just closed, not to the next one.
+  const bool written = !writeFailed;
+  writeFailed = false;
+  return written;
 }
 
 bool PS_isOpen() { return p_psFile != nullptr; }
