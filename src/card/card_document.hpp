@@ -20,10 +20,12 @@ namespace morvak {
 template <typename Read>
 Outcome cardDocument(Read read) {
   takeDocumentSettings();
+  // The files of the run, the icon file read once for all that use it.
+  const RunFiles files = runFilesOfSettings();
   CardRun run;
-  if (!startCardRun(run)) return Outcome::failed;
+  if (!startCardRun(run, files)) return Outcome::failed;
   bool failed = false;
-  if (!QSL_openDocument()) {
+  if (!QSL_openDocument(files)) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }

@@ -61,9 +61,9 @@ bool readShape(RunShape& shape, SelectionRules& rules) {
 
 // The sent log's temporary file; false (with the message) when it may not
 // or cannot be made.
-bool openSentLog(SentLogRun& sent, const SelectionRules& rules) {
+bool openSentLog(SentLogRun& sent, const SelectionRules& rules, const RunFiles& files) {
   const std::string& name = cfg.sentLog.s;
-  if (sameFileName(name, cfg.dest.s) || PS_isInputFile(name)) {
+  if (sameFileName(name, cfg.dest.s) || isRunInput(files, name)) {
     std::printf("\nSent log file %s is the PostScript file or an input file of morvak; "
                 "no cards made\n", name.c_str());
     return false;
@@ -196,11 +196,11 @@ bool closeSentLog(SentLogRun& sent, bool keep) {
 
 }  // namespace
 
-bool startCardRun(CardRun& run) {
+bool startCardRun(CardRun& run, const RunFiles& files) {
   if (!readShape(run.shape, run.rules)) return false;
   run.before = storedLastCard();
   run.sink.last = run.before;
-  if (cfg.sentLog.b && !openSentLog(run.sent, run.rules)) return false;
+  if (cfg.sentLog.b && !openSentLog(run.sent, run.rules, files)) return false;
   current = &run;
   return true;
 }

@@ -19,6 +19,7 @@
 #include "card/selection.hpp"
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
+#include "ps/run_files.hpp"
 #include "util/whole_file.hpp"
 
 namespace morvak {
@@ -64,7 +65,7 @@ struct CardRun {
 // False, with a message, when the settings give no card run: the date
 // range holds no minute, or the sent log names the document or an input of
 // the run, or cannot be made. Before the document is opened.
-bool startCardRun(CardRun& run);
+bool startCardRun(CardRun& run, const RunFiles& files);
 // The QSOs of a batch, in log order, from any reader of a log, for the card
 // run under way (between startCardRun and endCardRun). The texts are read
 // during the call only.

@@ -86,8 +86,10 @@ void takeDocumentSettings() {
   letterPaper = cfg.paper.s == "LETTER";
 }
 
-bool QSL_openDocument() {
-  if (!PS_print_header()) return false;
+bool QSL_openDocument() { return QSL_openDocument(runFilesOfSettings()); }
+
+bool QSL_openDocument(const RunFiles& files) {
+  if (!PS_print_header(files)) return false;
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;

@@ -10,6 +10,7 @@
 
 #include "card/qso.hpp"
 #include "cfg/config.hpp"
+#include "ps/run_files.hpp"
 
 namespace morvak {
 
@@ -46,7 +47,9 @@ char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
 int16_t sheetNumber(int16_t before, long k);
 // Creates the PostScript file with its header and prolog and starts the card
 // numbering on a fresh sheet. False (nothing written) when the file could not
-// be created, or when it would replace one of the files the program reads.
+// be created, or when it would replace one of the files of the run.
+bool QSL_openDocument(const RunFiles& files);
+// The same with the files of the settings in force.
 bool QSL_openDocument();
 // The settings that shape the prolog (the rows of the QSO table, the paper)
 // handed to the document writer; before QSL_openDocument.

@@ -169,26 +169,26 @@ static IconEntry iconEntry(const std::string& name, std::string_view x, std::str
   return {name, iconInt(x), iconInt(y), iconReal(scale)};
 }
 
+// An entry with a file name or number longer than 24 characters is skipped
+// and not counted, so the entries after it keep their order and each is
+// placed once.
 static void reportUnreadable(const std::string& name, int error) {
   std::printf("\nError in reading %s: %s\n", name.c_str(), std::strerror(error));
   noteFailure();
 }
 
-// An entry with a file name or number longer than 24 characters is skipped
-// and not counted, so the entries after it keep their order and each is
-// placed once.
-bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
-  entries.clear();
+IconFileRead readIconFile(const std::string& name) {
+  IconFileRead r;
   // Only a regular file (or the user's own link to one): a pipe or a device
   // would keep the run waiting.
   std::string why;
-  std::FILE* f = openPlainFile(iconFile, why);
+  std::FILE* f = openPlainFile(name, why);
   if (f == nullptr) {
-    if (report && !why.empty()) {
-      std::printf("\nCannot read icon file %s: %s\n", iconFile.c_str(), why.c_str());
-      noteFailure();
+    if (!why.empty()) {
+      r.report = "\nCannot read icon file " + name + ": " + why + "\n";
+      r.failed = true;
     }
-    return true;
+    return r;
   }
   // The line reader's end flag is shared with the log scan and the
   // configuration file: keep whatever they left in it.
@@ -202,12 +202,11 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
       case IconLine::none:
         break;
       case IconLine::tooLong:
-        if (report)
-          std::printf("Icon entry %s skipped: a column is longer than %zu characters\n",
-                      fName.c_str(), maxIconColumn);
+        r.report += "Icon entry " + fName + " skipped: a column is longer than " +
+                    std::to_string(maxIconColumn) + " characters\n";
         break;
       case IconLine::entry:
-        entries.push_back(iconEntry(fName, fx, fy, fScale));
+        r.entries.push_back(iconEntry(fName, fx, fy, fScale));
         break;
     }
   }
@@ -215,10 +214,24 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
   const int error = std::ferror(f) != 0 ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(f);
   fileEnd = otherFileEnd;
-  if (error == 0) return true;
-  entries.clear();
-  if (report) reportUnreadable(iconFile, error);
-  return false;
+  if (error == 0) return r;
+  r.entries.clear();
+  r.readError = true;
+  r.failed = true;
+  r.report += "\nError in reading " + name + ": " + std::strerror(error) + "\n";
+  return r;
+}
+
+void reportIconFile(const IconFileRead& r) {
+  std::fputs(r.report.c_str(), stdout);
+  if (r.failed) noteFailure();
+}
+
+bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
+  IconFileRead r = readIconFile(iconFile);
+  if (report) reportIconFile(r);
+  entries = std::move(r.entries);
+  return !r.readError;
 }
 
 bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n) {
@@ -281,26 +294,19 @@ static constexpr std::string_view epsDataProcs[] = {
     "} bind def",
 };
 
-// The entries of the document being written, each with the number of the
-// stored copy of its file (0: none), from PS_icon_data to printIcons.
-struct PlacedIcon {
-  IconEntry entry;
-  std::size_t copy = 0;
-};
-static std::vector<PlacedIcon> placedIcons;
-
 static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
 
-void PS_icon_data() {
+PlacedIcons PS_icon_data(const IconFileRead& icons) {
   for (std::string_view line : epsDataProcs) oPS(line);
-  std::vector<IconEntry> entries;
-  readIconEntries(entries, true);
-  placedIcons.clear();
-  placedIcons.reserve(entries.size());
+  // What the reading of the icon file had to tell is told here, where the
+  // file's entries are used.
+  reportIconFile(icons);
+  PlacedIcons placedIcons;
+  placedIcons.reserve(icons.entries.size());
   // Each file is read and kept once, however many entries name it.
   std::unordered_map<std::string, std::size_t> copies;
   std::size_t stored = 0;
-  for (IconEntry& e : entries) {
+  for (const IconEntry& e : icons.entries) {
     std::size_t copy = 0;
     // A scale of 0 draws nothing, and the image is not run: text shown
     // under a matrix of scale 0 is an error in the interpreter.
@@ -313,18 +319,18 @@ void PS_icon_data() {
         copies.emplace(e.name, copy);
       }
     }
-    placedIcons.push_back({std::move(e), copy});
+    placedIcons.push_back({e, copy});
   }
+  return placedIcons;
 }
 
-void printIcons() {
+void printIcons(const PlacedIcons& placedIcons) {
   for (const PlacedIcon& p : placedIcons) {
     oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
         " translate " + scaleText(p.entry.scale) + " dup scale ");
     if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");
     oPS("EndEPSF");
   }
-  placedIcons.clear();
 }
 
 // A file made for DOS holds a binary header in front of its PostScript:

@@ -14,7 +14,7 @@ struct CardRunScope {
   CardRun run;
   bool started = false;
   bool ended = false;
-  CardRunScope() { started = startCardRun(run); }
+  CardRunScope() { started = startCardRun(run, runFilesOfSettings()); }
   CardRunScope(const CardRunScope&) = delete;
   CardRunScope& operator=(const CardRunScope&) = delete;
   // The held QSOs to the sink, the run ended with its document written and
