@@ -15,7 +15,6 @@
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -97,7 +96,6 @@ void holdForLater(CardRun& run, const Qso& q, int64_t minute) {
   if (holdQso(run.held, q, minute)) return;
   run.heldFull = true;
   std::printf("\nToo many QSOs to sort or to group; the rest of the log gets no card\n");
-  noteFailure();
 }
 
 // Whether a QSO gets a card, counted when it does not.
@@ -249,6 +247,8 @@ void finishCardRun(CardRun& run) {
 
 std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
   if (current == &run) current = nullptr;
+  // QSOs the store could not take got no card: the run failed.
+  if (run.heldFull) failed = true;
   // The QSOs left out are told right under the count of the cards.
   if (written) {
     const std::string line = leftOutLine(run.counts);

@@ -79,7 +79,8 @@ void finishCardRun(CardRun& run);
 // with the document). Gives the last card the settings are to keep, or
 // nothing when they keep the one they had: the document or its sent log
 // could not be written (the sent log's failure reported, `failed` set).
-// Ends the card run.
+// `failed` is set too when QSOs got no card because the store of held QSOs
+// was full. Ends the card run.
 std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed);
 
 // The -qptest view of the choice, a pass over the log of its own.
