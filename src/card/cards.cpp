@@ -9,6 +9,7 @@
 #include "cfg/config.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
+#include "ps/ps_string.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"

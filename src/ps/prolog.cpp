@@ -11,6 +11,7 @@
 #include "ps/logos.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
+#include "ps/ps_string.hpp"
 #include "ps/run_files.hpp"
 #include "util/strings.hpp"
 
