@@ -92,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdNo = 0;
   crdCntTot = 0;
   handed = 0;
-  CardSink cards;
-  sink = &cards;
+  CardSink documentSink;
+  sink = &documentSink;
   AdifStats stats;
   fuzz::check(adif_readLog(log, band, onQso, nullptr, &stats), "a read error on a plain file");
   std::fclose(log);
   fuzz::check(stats.qsos == handed, "the QSO count is not the number of QSOs handed on");
   fuzz::check(stats.qsos <= stats.records, "more QSOs than records");
-  fuzz::check(QSL_completeSheet(cards), "the document in memory could not be written");
+  fuzz::check(QSL_completeSheet(documentSink), "the document in memory could not be written");
   const std::string document = fuzz::takeDocument(doc);
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   // The QSOs, then empty cards up to a full sheet; one sheet of empty cards
