@@ -11,11 +11,7 @@ namespace morvak {
 bool QSL_completeSheet(CardSink& sink) {
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
-  const int16_t perSheet = cfg.cardsPerSheet.i;
-  if (crdNo != perSheet && perSheet >= 1) {
-    const long before = crdNo > perSheet ? 0 : crdNo;
-    sinkBlankCards(sink, perSheet - before);
-  }
+  sinkBlankCards(sink, cardsToFillSheet(crdNo));
   if (!PS_close()) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
     return false;

@@ -48,7 +48,7 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
   for (std::size_t k = 0; k < cards; ++k) {
     if (sink.room < filled + most) room = recordRoomFor(sink, 2 * (filled + most), filled);
     filled = static_cast<std::size_t>(build(room + filled, k, no) - room);
-    no = no >= perSheet ? int16_t{1} : static_cast<int16_t>(no + 1);
+    no = nextSheetNumber(no, perSheet);
   }
   sPS(std::string_view(room, filled));
   crdCntTot += static_cast<long>(cards);

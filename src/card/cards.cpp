@@ -55,6 +55,13 @@ int16_t sheetNumber(int16_t before, long k) {
   return static_cast<int16_t>((first + k) % perSheet + 1);
 }
 
+long cardsToFillSheet(int16_t before) {
+  const int16_t perSheet = cfg.cardsPerSheet.i;
+  if (before == perSheet || perSheet < 1) return 0;
+  // A number beyond the sheet (the sheet size changed) starts a new sheet.
+  return perSheet - (before > perSheet ? 0 : before);
+}
+
 char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& b) {
   const CardTexts t = shownTexts(given);
   const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};

@@ -45,6 +45,15 @@ char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
 // The number on its sheet of the card k places (from 0) after a card
 // numbered `before` (0 before the first card of a document).
 int16_t sheetNumber(int16_t before, long k);
+// The number of the card after the card numbered no (from 1) on a sheet of
+// perSheet cards: 1 after the last of a sheet.
+inline int16_t nextSheetNumber(int16_t no, int16_t perSheet) {
+  return no >= perSheet ? int16_t{1} : static_cast<int16_t>(no + 1);
+}
+// The empty cards that fill the sheet after a card numbered `before` (0
+// before the first card of a document): none when the sheet is full or
+// holds none.
+long cardsToFillSheet(int16_t before);
 // Creates the PostScript file with its header and prolog and starts the card
 // numbering on a fresh sheet. False (nothing written) when the file could not
 // be created, or when it would replace one of the files of the run.
