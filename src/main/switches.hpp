@@ -10,8 +10,6 @@ namespace morvak {
 
 bool getCfg(int argc, char** argv);
 bool redefCfg(std::string_view s);
-bool chk_x_offset(cfgElType& c, std::string& p);
-bool chk_logProg(cfgElType& c, std::string& p);
 bool chk_blanks(std::string_view p);
 
 }  // namespace morvak

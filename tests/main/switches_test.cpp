@@ -7,6 +7,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
+#include "cfg/settings.hpp"
 #include "cfg/build_info.hpp"
 #include "util/exit_status.hpp"
 
