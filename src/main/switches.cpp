@@ -70,15 +70,6 @@ bool setIconsSwitch(std::string& value) {
   return ok;
 }
 
-// The switches whose work reaches past the configuration record, each with
-// its function: those that act at once and set no element, and -ICONS.
-// Every other switch sets the element or position of its row of the
-// settings table through the function of that row.
-struct ActionSwitch {
-  const char* name;
-  bool (*run)(std::string& value);
-};
-
 constexpr ActionSwitch actionTable[] = {
     {"-?", showManual},         {"?", showManual},         {"-BLANKS", makeBlanks},
     {"H", showManual},          {"HELP", showManual},      {"-H", showManual},
@@ -86,6 +77,12 @@ constexpr ActionSwitch actionTable[] = {
     {"-QPTEST", testPositions}, {"-SETDEF", askDefaults},  {"-SHCFG", showConfiguration},
     {"-ICONS", setIconsSwitch},
 };
+
+}  // namespace
+
+std::span<const ActionSwitch> actionSwitches() { return actionTable; }
+
+namespace {
 
 const ActionSwitch* findAction(std::string_view name) {
   for (const ActionSwitch& e : actionTable)
