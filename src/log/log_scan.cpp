@@ -37,15 +37,6 @@ static std::string_view fieldText(std::string_view line, const tlpos& q) {
   return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
 }
 
-// The letter test of the recognisers, written out here since it runs for
-// every character of every line: the rule of isletter, with the national
-// letters left to it.
-static bool isLetter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (static_cast<unsigned char>((u | 0x20) - 'a') < 26) return true;
-  return u >= 0x80 && isletter(c);
-}
-
 bool isCallStr(std::string_view line, const tlpos& q) {
   // Letters, digits, commas and full stops only, with at least one digit
   // and two letters; one pass that stops at the first other character. A
@@ -56,7 +47,7 @@ bool isCallStr(std::string_view line, const tlpos& q) {
   for (const char c : fieldText(line, q)) {
     if (isdigitChar(c))
       ++digits;
-    else if (isLetter(c))
+    else if (isletter(c))
       ++letters;
     else if (c == ' ' && upToBlank)
       break;
