@@ -316,16 +316,6 @@ Qso adifCardQso(const AdifQso& q) {
   return qso;
 }
 
-bool isAdifFile(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string prefix(adifProbeSize, '\0');
-  const std::size_t n = std::fread(prefix.data(), 1, prefix.size(), f);
-  std::fclose(f);
-  prefix.resize(n);
-  return isAdifContent(prefix);
-}
-
 // ---- reading ----------------------------------------------------------------
 
 bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats,

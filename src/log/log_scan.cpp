@@ -17,8 +17,6 @@
 
 namespace morvak {
 
-std::FILE* genLogFile = nullptr;
-
 int16_t maxPos() {
   int16_t n = 0;
   for (const tlpos* p : {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr, &c_qp.min,
@@ -130,9 +128,7 @@ bool other_readLog() {
   const std::string& name = cfg.logFileName.s;
   LogSource source;
   if (openLog(source, name)) {
-    genLogFile = source.f;
     readLogSource(source);
-    genLogFile = nullptr;
     closeLog(source);
   } else if (source.missing) {
     std::fprintf(stderr, "Log file %s not found: the cards are empty\n", name.c_str());

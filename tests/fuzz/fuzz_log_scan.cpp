@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdCntTot = 0;
   fuzz::startCapture();
   other_readLog();
-  fuzz::check(genLogFile == nullptr, "the log is still open after the scan");
   fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
   const std::string printed = fuzz::captured();
   const std::string document = fuzz::takeDocument(doc);
