@@ -265,10 +265,10 @@ std::span<const Setting* const> laterSettings() { return later; }
 const Setting& fileLine(int n) { return *layout[static_cast<std::size_t>(n)]; }
 
 const Setting* switchSetting(std::string_view name) {
-  for (const Setting& s : table)
-    if (s.name != nullptr && s.fromCommandLine && s.set != nullptr &&
-        sameSwitchName(name, s.name))
+  for (const Setting& s : table) {
+    if (s.name != nullptr && s.fromCommandLine && s.set != nullptr && sameSwitchName(name, s.name))
       return &s;
+  }
   return nullptr;
 }
 

@@ -19,9 +19,8 @@ namespace morvak {
 
 int16_t maxPos() {
   int16_t n = 0;
-  for (const tlpos* p : {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr, &c_qp.min,
-                         &c_qp.frq, &c_qp.mod, &c_qp.rpt})
-    if (p->tl > n) n = p->tl;
+  for (const QsoPosition& p : qsoPositions)
+    if ((c_qp.*p.field).tl > n) n = (c_qp.*p.field).tl;
   return n;
 }
 
