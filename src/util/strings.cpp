@@ -38,6 +38,12 @@ std::string& upperCase(std::string& s) {
   return s;
 }
 
+std::string& lowerCase(std::string& s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 // The bytes that a PostScript string literal takes with a backslash: the
 // backslash and the parentheses, and the control bytes as octal escapes.
 static constexpr auto escapeTable = [] {

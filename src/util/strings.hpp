@@ -63,6 +63,8 @@ bool is_0or1(std::string_view s);
 
 // ASCII upper case of a whole text, in place; bytes above 127 stay.
 std::string& upperCase(std::string& s);
+// ASCII lower case of a whole text, in place; bytes above 127 stay.
+std::string& lowerCase(std::string& s);
 // A text as it stands between the parentheses of a PostScript string: every
 // "\", "(" and ")" preceded by a backslash, and control bytes (below 32, and
 // 127) as octal escapes, which give the same string but never reach a

@@ -405,10 +405,7 @@ std::string manualText() {
   return s;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = upperChar(c);
-  return s;
-}
+std::string upper(std::string s) { return upperCase(s); }
 
 // The switches of the tables and those the manual describes are the same:
 // a row without its description, or a description of a switch that no row

@@ -90,6 +90,9 @@ TEST(Strings, DigitsLettersAndCaseBlindCompare) {
   EXPECT_TRUE(sameLetters("Rst_Sent", "rst_sent"));
   EXPECT_FALSE(sameLetters("CALL", "CALLS"));
   EXPECT_FALSE(sameLetters("\xe5", "\xc5"));  // bytes above 127 keep their case
+  std::string mixed = "-Sort=Call_\xc5";
+  EXPECT_EQ(upperCase(mixed), "-SORT=CALL_\xc5");
+  EXPECT_EQ(lowerCase(mixed), "-sort=call_\xc5");
   EXPECT_TRUE(isOneOf('\t', whiteSpace));
   EXPECT_FALSE(isOneOf('\n', lineSpace));
   EXPECT_FALSE(isOneOf('\0', whiteSpace));
