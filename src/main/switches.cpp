@@ -78,12 +78,6 @@ constexpr ActionSwitch actionTable[] = {
     {"-ICONS", setIconsSwitch},
 };
 
-}  // namespace
-
-std::span<const ActionSwitch> actionSwitches() { return actionTable; }
-
-namespace {
-
 const ActionSwitch* findAction(std::string_view name) {
   for (const ActionSwitch& e : actionTable)
     if (sameSwitchName(name, e.name)) return &e;
@@ -91,6 +85,8 @@ const ActionSwitch* findAction(std::string_view name) {
 }
 
 }  // namespace
+
+std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 
 bool getCfg(int argc, char** argv) {
   fileEnd = false;
