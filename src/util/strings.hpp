@@ -46,7 +46,13 @@ constexpr bool sameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 // True when c is one of the bytes of `set`.
-constexpr bool isOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// A plain loop: the sets are a few bytes, and it runs for every byte that
+// is trimmed or skipped, where a library search costs a call a byte.
+constexpr bool isOneOf(char c, std::string_view set) {
+  for (const char b : set)
+    if (b == c) return true;
+  return false;
+}
 // The blanks that trimmed takes off: the blank alone, all white space, or
 // all white space but the line feed (which ends a line where lines count).
 inline constexpr std::string_view blankOnly = " ";
@@ -54,8 +60,8 @@ inline constexpr std::string_view whiteSpace = " \t\r\n\f\v";
 inline constexpr std::string_view lineSpace = " \t\r\f\v";
 // The text without the bytes of `blanks` at either end.
 constexpr std::string_view trimmed(std::string_view s, std::string_view blanks = blankOnly) {
-  while (!s.empty() && blanks.find(s.front()) != std::string_view::npos) s.remove_prefix(1);
-  while (!s.empty() && blanks.find(s.back()) != std::string_view::npos) s.remove_suffix(1);
+  while (!s.empty() && isOneOf(s.front(), blanks)) s.remove_prefix(1);
+  while (!s.empty() && isOneOf(s.back(), blanks)) s.remove_suffix(1);
   return s;
 }
 std::string& replus(std::string& s);
