@@ -90,7 +90,6 @@ void qp_testlog() {
   // The log is read once, from the start that told its kind on.
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
-    genLogFile = source.f;
     CardPreview shown;
     preview = &shown;
     previewing = startCardPreview(shown);
@@ -107,7 +106,6 @@ void qp_testlog() {
     if (previewing) std::printf("%s", endCardPreview(shown).c_str());
     previewing = false;
     preview = nullptr;
-    genLogFile = nullptr;
     closeLog(source);
   }
   fileEnd = true;

@@ -194,21 +194,4 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
   return !r.readError;
 }
 
-bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n) {
-  std::vector<IconEntry> entries;
-  readIconEntries(entries, false);
-  if (n < 1 || static_cast<std::size_t>(n) > entries.size()) {
-    name.clear();
-    x = y = 0;
-    scale = 0.0f;
-    return true;
-  }
-  const IconEntry& e = entries[static_cast<std::size_t>(n) - 1];
-  name = e.name;
-  x = e.x;
-  y = e.y;
-  scale = e.scale;
-  return false;
-}
-
 }  // namespace morvak

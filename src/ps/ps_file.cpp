@@ -54,8 +54,6 @@ void oPS(std::string_view text) {
   sPS("\n");
 }
 
-void PS_outCard(std::string_view record) { oPS(record); }
-
 bool PS_print_header() { return PS_print_header(runFilesOfSettings()); }
 
 bool PS_print_header(const RunFiles& files) {

@@ -266,7 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdCntTot = 0;
   test::CardRunScope cardRun;
   other_readLog();
-  fuzz::check(genLogFile == nullptr, "the log is still open after the card run");
   fuzz::check(cardRun.complete(), "the document of the card run could not be written");
   fuzz::check(fuzz::takeDocument(run) == document,
               "the card run wrote another document than the QSOs one by one");

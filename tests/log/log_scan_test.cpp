@@ -144,7 +144,6 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   r.out = testing::internal::GetCapturedStdout();
   cards.end();
   EXPECT_TRUE(PS_close());
-  EXPECT_EQ(genLogFile, nullptr);
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
   r.status = exitStatus;
