@@ -24,8 +24,8 @@ namespace morvak {
 namespace {
 
 // The card run under way, for the readers that hand their QSOs to
-// takeQsos; null outside a run, when every QSO goes to the sink of blank
-// runs.
+// takeQsos without being given the run; null outside a run, when no
+// document is being made and a QSO handed on goes nowhere.
 CardRun* current = nullptr;
 
 // The rules and the shape of the settings; false (with the message) when
