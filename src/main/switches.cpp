@@ -36,8 +36,9 @@ constexpr long maxBlanks = 32768;
 // position test and the configuration display end with a line that says
 // so. Nothing with A4, or where the margin is kept.
 void showLetterMarginNote() {
-  takeDocumentSettings();
-  const std::string note = letterMarginNote();
+  Document doc;
+  takeDocumentSettings(doc);
+  const std::string note = letterMarginNote(doc);
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 

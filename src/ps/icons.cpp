@@ -39,7 +39,7 @@
 
 namespace morvak {
 
-void PS_epsf_procs() {
+void PS_epsf_procs(Document& doc) {
   static constexpr std::string_view lines[] = {
       "/BeginEPSF {",
       "  /b4_Inc_state save def            % state before the image",
@@ -63,7 +63,7 @@ void PS_epsf_procs() {
       "  b4_Inc_state restore              % back to the state before it",
       "} bind def",
   };
-  for (std::string_view line : lines) oPS(line);
+  for (std::string_view line : lines) oPS(doc, line);
 }
 
 // The scale is written in the shortest fixed-point form that reads back as
@@ -111,8 +111,8 @@ static constexpr std::string_view epsDataProcs[] = {
 
 static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
 
-PlacedIcons PS_icon_data(const IconFileRead& icons) {
-  for (std::string_view line : epsDataProcs) oPS(line);
+PlacedIcons PS_icon_data(Document& doc, const IconFileRead& icons) {
+  for (std::string_view line : epsDataProcs) oPS(doc, line);
   // What the reading of the icon file had to tell is told here, where the
   // file's entries are used.
   reportIconFile(icons);
@@ -130,7 +130,7 @@ PlacedIcons PS_icon_data(const IconFileRead& icons) {
       if (known != copies.end()) {
         copy = known->second;
       } else {
-        if (readEps(e.name, copyName(stored + 1))) copy = ++stored;
+        if (readEps(doc, e.name, copyName(stored + 1))) copy = ++stored;
         copies.emplace(e.name, copy);
       }
     }
@@ -139,12 +139,12 @@ PlacedIcons PS_icon_data(const IconFileRead& icons) {
   return placedIcons;
 }
 
-void printIcons(const PlacedIcons& placedIcons) {
+void printIcons(Document& doc, const PlacedIcons& placedIcons) {
   for (const PlacedIcon& p : placedIcons) {
-    oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
+    oPS(doc, "BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
         " translate " + scaleText(p.entry.scale) + " dup scale ");
-    if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");
-    oPS("EndEPSF");
+    if (p.copy != 0) oPS(doc, copyName(p.copy) + " run_eps");
+    oPS(doc, "EndEPSF");
   }
 }
 

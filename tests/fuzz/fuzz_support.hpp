@@ -11,6 +11,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
+#include "ps/ps_file.hpp"
 
 namespace morvak::fuzz {
 
@@ -47,14 +48,14 @@ void captureStdout();
 void startCapture();
 std::string captured();
 
-// A document in memory: p_psFile writes into it until PS_close.
+// A document in memory: the stream of `ps` writes into it until PS_close.
 struct MemoryDocument {
   char* data = nullptr;
   std::size_t size = 0;
 };
-void openMemoryDocument(MemoryDocument& doc);
-// The text of a document that PS_close has closed; frees the buffer.
-std::string takeDocument(MemoryDocument& doc);
+void openMemoryDocument(MemoryDocument& doc, Document& ps);
+// The text of the document that PS_close has closed on `ps`; frees the buffer.
+std::string takeDocument(MemoryDocument& doc, const Document& ps);
 
 // The lines of a text, without their line ends; a last line without an end
 // counts as well.
