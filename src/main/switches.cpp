@@ -90,11 +90,11 @@ const ActionSwitch* findAction(std::string_view name) {
 
 std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 
-bool getCfg(int argc, char** argv) {
+bool getCfg(ConfigFileState& file, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
   defCfgFile = "morvak.cfg";
-  bool ok = confFile();
+  bool ok = confFile(file);
   for (int k = 1; k < argc && ok; ++k) {
     if (!redefCfg(argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);

@@ -25,6 +25,7 @@ using test::writeFile;
 
 struct ConfigFileSafety : ::testing::Test {
   TempDir dir;
+  ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   void SetUp() override {
     fillBuildInfo();
@@ -39,13 +40,13 @@ struct ConfigFileSafety : ::testing::Test {
   }
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = confFile();
+    const bool ok = confFile(cfgState);
     out = ::testing::internal::GetCapturedStdout();
     return ok;
   }
   bool write(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = writeCfgFile();
+    const bool ok = writeCfgFile(cfgState);
     out = ::testing::internal::GetCapturedStdout();
     return ok;
   }

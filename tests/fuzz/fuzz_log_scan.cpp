@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The last-card texts the scan remembers must still obey their rules and
   // survive the configuration file.
   fuzz::checkConfigRules();
-  fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
+  ConfigFileState cfgState;  // no file was read: the first write of a run
+  fuzz::checkRoundTrip(cfgState, fuzz::inPrivateDir("morvak.cfg"));
 
   // An ADIF or Cabrillo log is read by its own reader, not in chunks of lines.
   const std::string_view log(reinterpret_cast<const char*>(data), size);

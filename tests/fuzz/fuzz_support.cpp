@@ -378,13 +378,13 @@ void checkConfigRules() {
   for (const Setting* p : positionNames()) checkPosition(c_qp.*p->position, p->member);
 }
 
-void checkRoundTrip(const std::string& path) {
+void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
   defCfgFile = path;
-  check(writeCfgFile(), "the configuration file could not be written", path);
+  check(writeCfgFile(cfgState), "the configuration file could not be written", path);
   const ConfigSnapshot written = snapshot();
   cfg_setDef();
   fileEnd = false;
-  check(confFile(), "the written configuration file was not read back whole", readBytes(path));
+  check(confFile(cfgState), "the written configuration file was not read back whole", readBytes(path));
   checkSameConfig(written, snapshot());
 }
 

@@ -11,6 +11,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
+#include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
 
 namespace morvak::fuzz {
@@ -88,6 +89,6 @@ void checkConfigRules();
 void checkPosition(const tlpos& p, std::string_view name);
 // Writes the configuration to `path` with writeCfgFile and reads it back
 // into a fresh default configuration: both must be the same.
-void checkRoundTrip(const std::string& path);
+void checkRoundTrip(ConfigFileState& cfgState, const std::string& path);
 
 }  // namespace morvak::fuzz
