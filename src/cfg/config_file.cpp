@@ -59,11 +59,10 @@ bool handleLaterLine(const std::string& line, bool overlong) {
   return applySetting(*s, value);
 }
 
-void reportUnreadable(ConfigFileState& state, const char* reason) {
-  std::printf("\nThe configuration file %s cannot be read: %s\n", defCfgFile.c_str(), reason);
-  std::printf("It is left as it is; no switch is applied and no cards are made.\n");
+void noteUnreadable(ConfigFileState& state, const char* reason) {
+  state.failure = "\nThe configuration file " + defCfgFile + " cannot be read: " + reason +
+                  "\nIt is left as it is; no switch is applied and no cards are made.\n";
   state.unreadable = true;
-  noteFailure();
 }
 
 // The 48 lines of the configuration in memory, in file order, then a line
@@ -98,7 +97,7 @@ bool replaceFile(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-bool confFile(ConfigFileState& state) {
+Outcome confFile(ConfigFileState& state) {
   fileEnd = false;
   state = ConfigFileState{};
   // Only a regular file is read, and a link only when it is the user's own:
@@ -111,17 +110,17 @@ bool confFile(ConfigFileState& state) {
     std::printf("\nHint: Use command morvak -? to see how to set your own");
     std::printf("\n      configuration. Check it with command morvak -shcfg");
     std::printf("\n");
-    return true;
+    return Outcome::done;
   }
   if (cfgFile == nullptr) {
-    reportUnreadable(state, reason.c_str());
-    return false;
+    noteUnreadable(state, reason.c_str());
+    return Outcome::failed;
   }
   state.loaded = fstat(fileno(cfgFile), &state.loadedStat) == 0;
   const bool verdict = readCfgFile(state);
+  if (state.unreadable) return Outcome::failed;
   // A refused last line of an overlong file stops the run's switches.
-  if (!verdict) noteRefusal();
-  return verdict && !state.unreadable;
+  return verdict ? Outcome::done : Outcome::refused;
 }
 
 // Reads the lines in order: the 48 by their place, the later ones by their
@@ -159,7 +158,7 @@ bool readCfgFile(ConfigFileState& state) {
     if (lineNo == cfgLines - 1) lastRefused = !ok;
     ++lineNo;
   }
-  if (std::ferror(cfgFile)) reportUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
+  if (std::ferror(cfgFile)) noteUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
   std::fclose(cfgFile);
   cfgFile = nullptr;
   return verdict;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "util/exit_status.hpp"
+
 namespace morvak {
 
 extern std::string defCfgFile;
@@ -23,9 +25,16 @@ struct ConfigFileState {
   // judged by the file it came from, not by the one this run writes.
   bool loaded = false;
   struct stat loadedStat {};
+  // Why an unreadable file could not be read: the lines the run sequence
+  // prints.
+  std::string failure;
 };
 
-bool confFile(ConfigFileState& state);
+// Reads the configuration file into the settings. Done; refused when a
+// refused line 47 of a file that goes on after it stops the run's switches;
+// failed when the file could not be read (state.failure says why). The
+// refused lines are reported as they are met.
+Outcome confFile(ConfigFileState& state);
 bool readCfgFile(ConfigFileState& state);
 bool writeCfgFile(const ConfigFileState& state);
 // True when the stored operating-system command may run: the configuration

@@ -94,7 +94,10 @@ bool getCfg(ConfigFileState& file, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
   defCfgFile = "morvak.cfg";
-  bool ok = confFile(file);
+  const Outcome read = confFile(file);
+  std::fputs(file.failure.c_str(), stdout);
+  noteOutcome(read);
+  bool ok = read == Outcome::done;
   for (int k = 1; k < argc && ok; ++k) {
     if (!redefCfg(argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);

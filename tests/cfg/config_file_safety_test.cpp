@@ -40,9 +40,11 @@ struct ConfigFileSafety : ::testing::Test {
   }
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   bool write(std::string& out) {
     ::testing::internal::CaptureStdout();

@@ -91,12 +91,14 @@ struct ConfigFile : ::testing::Test {
     defCfgFile = "morvak.cfg";
     exitStatus = 0;
   }
-  // confFile on the directory's file; its result and what it printed.
+  // confFile on the directory's file; its result and what the run prints of it.
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   bool loadText(const std::string& text, std::string& out) {
     writeFile(name, text);

@@ -52,7 +52,7 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   text += std::string(159, '0') + "1\n";  // line 10, 160 characters
   test::writeFile(defCfgFile, text);
   fileEnd = false;
-  ASSERT_TRUE(confFile(cfgState));
+  ASSERT_EQ(confFile(cfgState), Outcome::done);
   EXPECT_EQ(cfg.lshade.s, "0.86");
   EXPECT_EQ(cfg.cardsPerSheet.s, "2");
   ASSERT_TRUE(writeCfgFile(cfgState));
@@ -60,7 +60,7 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
 
   cfg_setDef();
   fileEnd = false;
-  ASSERT_TRUE(confFile(cfgState));
+  ASSERT_EQ(confFile(cfgState), Outcome::done);
   EXPECT_EQ(cfg.lshade.s, "0.86");
   EXPECT_EQ(cfg.cardsPerSheet.s, "2");
   EXPECT_EQ(cfg.x_offset.s, "0");

@@ -52,9 +52,11 @@ struct LaterSettings : ::testing::Test {
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
     fileEnd = false;
-    const bool ok = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   // The defaults, then the file's text read over them.
   bool loadText(const std::string& text, std::string& out) {
@@ -229,11 +231,12 @@ TEST_F(LaterSettings, ReadErrorFailsTheRunAndKeepsTheFile) {
   ASSERT_NE(cfgFile, nullptr);
   ::testing::internal::CaptureStdout();
   readCfgFile(cfgState);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\nThe configuration file " + name + " cannot be read: Is a directory\n"
-                 "It is left as it is; no switch is applied and no cards are made.\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  // The read tells the run sequence, which prints it and fails the run.
+  EXPECT_EQ(cfgState.failure, "\nThe configuration file " + name + " cannot be read: Is a directory\n"
+                              "It is left as it is; no switch is applied and no cards are made.\n");
   EXPECT_EQ(cfgFile, nullptr);
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_TRUE(cfgState.unreadable);
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), "an old configuration\n");
   std::remove(name.c_str());

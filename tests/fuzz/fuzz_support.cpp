@@ -384,7 +384,7 @@ void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
   const ConfigSnapshot written = snapshot();
   cfg_setDef();
   fileEnd = false;
-  check(confFile(cfgState), "the written configuration file was not read back whole", readBytes(path));
+  check(confFile(cfgState) == Outcome::done, "the written configuration file was not read back whole", readBytes(path));
   checkSameConfig(written, snapshot());
 }
 
