@@ -31,6 +31,7 @@
 #include "cfg/positions.hpp"
 #include "util/groups.hpp"
 #include "platform/shell.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -164,9 +165,12 @@ static IconLine readIconLine(const std::string& line, std::string& name, std::st
   return IconLine::entry;
 }
 
+// The scale column may give a printed width with a unit instead ("60mm").
 static IconEntry iconEntry(const std::string& name, std::string_view x, std::string_view y,
                            std::string_view scale) {
-  return {name, iconInt(x), iconInt(y), iconReal(scale)};
+  IconEntry e{name, iconInt(x), iconInt(y), iconReal(scale)};
+  if (printedWidth(scale, e.width)) e.scale = e.width > 0.0f ? 1.0f : 0.0f;
+  return e;
 }
 
 static void reportUnreadable(const std::string& name, int error) {
@@ -286,13 +290,18 @@ static constexpr std::string_view epsDataProcs[] = {
 struct PlacedIcon {
   IconEntry entry;
   std::size_t copy = 0;
+  std::string picture;  // the line that draws a JPEG or PNG picture instead
 };
 static std::vector<PlacedIcon> placedIcons;
 
 static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
 
-void PS_icon_data() {
+void PS_eps_data_procs() {
   for (std::string_view line : epsDataProcs) oPS(line);
+}
+
+void PS_icon_data(const DocumentPictures& pictures) {
+  PS_eps_data_procs();
   std::vector<IconEntry> entries;
   readIconEntries(entries, true);
   placedIcons.clear();
@@ -300,8 +309,18 @@ void PS_icon_data() {
   // Each file is read and kept once, however many entries name it.
   std::unordered_map<std::string, std::size_t> copies;
   std::size_t stored = 0;
-  for (IconEntry& e : entries) {
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    IconEntry& e = entries[n];
     std::size_t copy = 0;
+    // A JPEG or PNG picture, or one that cannot be drawn, has no bracket;
+    // an EPS file of a printed width gets the scale that gives it.
+    const PicturePlace* place = n < pictures.entries.size() ? &pictures.entries[n] : nullptr;
+    if (place != nullptr && place->kind != PlaceKind::eps) {
+      const std::string line = pictureCall(pictures, n, e.x, e.y);
+      if (!line.empty()) placedIcons.push_back({std::move(e), 0, line});
+      continue;
+    }
+    if (place != nullptr && e.width > 0.0f) e.scale = place->scale;
     // A scale of 0 draws nothing, and the image is not run: text shown
     // under a matrix of scale 0 is an error in the interpreter.
     if (e.scale != 0.0f) {
@@ -313,12 +332,16 @@ void PS_icon_data() {
         copies.emplace(e.name, copy);
       }
     }
-    placedIcons.push_back({std::move(e), copy});
+    placedIcons.push_back({std::move(e), copy, {}});
   }
 }
 
 void printIcons() {
   for (const PlacedIcon& p : placedIcons) {
+    if (!p.picture.empty()) {
+      oPS(p.picture);
+      continue;
+    }
     oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
         " translate " + scaleText(p.entry.scale) + " dup scale ");
     if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");

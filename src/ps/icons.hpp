@@ -10,12 +10,15 @@ namespace morvak {
 
 extern std::string iconFile;  // "MORVAK.ICS"
 
+struct DocumentPictures;
+
 // One entry of the icon definition file.
 struct IconEntry {
   std::string name;  // the EPS file
   int16_t x = 0;
   int16_t y = 0;
   float scale = 0.0f;
+  float width = 0.0f;  // a printed width in points, when the scale column gives a unit
 };
 
 // BeginEPSF and EndEPSF, written into the prolog when icons are on.
@@ -34,10 +37,14 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report);
 // is empty and the numbers 0 then. Lines whose name or numbers are longer
 // than 24 characters are no entries. Prints nothing.
 bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n);
+// The procedures that keep an EPS file's bytes and run them.
+void PS_eps_data_procs();
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
-// the entries name, each once. Remembers the entries for printIcons.
-void PS_icon_data();
+// the entries name, each once. Remembers the entries for printIcons; an
+// entry that `pictures` found to be a JPEG or PNG picture is drawn from its
+// kept copy instead.
+void PS_icon_data(const DocumentPictures& pictures);
 // The bracket of every entry remembered by PS_icon_data, inside printcard;
 // forgets them.
 void printIcons();

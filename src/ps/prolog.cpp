@@ -7,6 +7,7 @@
 #include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
 #include "ps/logos.hpp"
+#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
@@ -233,8 +234,9 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo) {
+void writePrintcard(bool logo, const DocumentPictures& pictures) {
   oPS("/printcard { ");
+  printPhoto(pictures);
   if (logo) oPS(" soc_logo ");
   if (cfg.corners.b) oPS(" markcorners");
   if (cfg.frame.b) oPS(" bigbox ");
@@ -346,15 +348,19 @@ void prt_fonts() {
   }
 }
 
-void PS_header() {
-  PS_comments();
+void PS_header(DocumentPictures& pictures) {
+  PS_comments(needsLevel3(pictures));
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
   if (cfg.icons.b) {
     PS_epsf_procs();
-    PS_icon_data();
+    PS_icon_data(pictures);
+  } else if (photoIsEps(pictures)) {
+    PS_epsf_procs();
+    PS_eps_data_procs();
   }
+  PS_picture_data(pictures);
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
   card_pos(cfg.cardsPerSheet.i);
@@ -369,7 +375,7 @@ void PS_header() {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo);
+  writePrintcard(logo, pictures);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }

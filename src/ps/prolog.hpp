@@ -7,7 +7,10 @@
 
 namespace morvak {
 
-void PS_header();
+struct DocumentPictures;
+
+// The header comments and the prolog, with the pictures read for the document.
+void PS_header(DocumentPictures& pictures);
 void prt_my(std::string_view text);
 void prt_ISOvec();
 void prt_fonts();

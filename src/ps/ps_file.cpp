@@ -11,6 +11,7 @@
 #include "cfg/build_info.hpp"
 #include "platform/streams.hpp"
 #include "ps/icons.hpp"
+#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"
@@ -20,6 +21,8 @@ namespace morvak {
 std::FILE* p_psFile = nullptr;
 // Set when any write to the document failed (a full disk, for one).
 static bool writeFailed = false;
+// The pictures of the document being written.
+static DocumentPictures documentPictures;
 
 // Hands text to the system, all of it, past the stream's buffer.
 static bool writeAll(int fd, std::string_view text) {
@@ -59,6 +62,7 @@ bool PS_isInputFile(const std::string& name) {
   if (sameFileName(name, cfg.logFileName.s) || sameFileName(name, defCfgFile) ||
       sameFileName(name, iconFile))
     return true;
+  if (cfg.photo.b && sameFileName(name, cfg.photo.s)) return true;
   if (!cfg.icons.b) return false;
   // The EPS files are read while the prolog is written, after the document
   // has been opened; opening one of them for writing would empty it first.
@@ -87,7 +91,13 @@ bool PS_print_header() {
   // and each write call to the system moves a megabyte of them.
   static char buffer[1 << 20];
   std::setvbuf(p_psFile, buffer, _IOFBF, sizeof buffer);
-  PS_header();
+  // The pictures are read before the header, which tells the language
+  // level they need.
+  std::vector<IconEntry> entries;
+  if (cfg.icons.b) readIconEntries(entries, false);
+  documentPictures = readPictures(entries, cfg.icons.b, cfg.photo.b ? cfg.photo.s : "0",
+                                  cfg.pshade.f);
+  PS_header(documentPictures);
   return true;
 }
 
@@ -96,6 +106,7 @@ bool PS_close() {
   if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
+  documentPictures = DocumentPictures{};
   return !writeFailed;
 }
 
@@ -104,12 +115,13 @@ bool PS_isOpen() { return p_psFile != nullptr; }
 // "%" and 76 "=".
 static std::string separator() { return "%" + std::string(76, '='); }
 
-void PS_comments() {
+void PS_comments(bool level3) {
   oPS("%!PS-Adobe-3.0");
   oPS("%%Picture: QSL Card");
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
+  if (level3) oPS("%%LanguageLevel: 3");
   if (letterPaper) oPS("%%DocumentMedia: Letter 612 792 0 () ()");
 
   // The notice block.

@@ -21,12 +21,13 @@ bool PS_close();
 // True while a document is open.
 bool PS_isOpen();
 
-// The comment lines at the top of the document: the four header comments,
-// the notice block and the contributors block.
-void PS_comments();
+// The comment lines at the top of the document: the four header comments
+// (and the language level a document of PNG pictures needs), the notice
+// block and the contributors block.
+void PS_comments(bool level3 = false);
 // True when `name` leads to one of the files the program reads: the log
-// (cfg.logFileName), the configuration file, the icon definition file and,
-// with icons on, the EPS files it lists.
+// (cfg.logFileName), the configuration file, the icon definition file,
+// the picture behind the card and, with icons on, the files it lists.
 bool PS_isInputFile(const std::string& name);
 
 }  // namespace morvak

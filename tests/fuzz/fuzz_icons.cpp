@@ -33,6 +33,7 @@
 #include "util/line_reader.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/icons.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
 
@@ -235,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::MemoryDocument doc;
   fuzz::openMemoryDocument(doc);
   fileEnd = false;
-  PS_icon_data();
+  PS_icon_data(DocumentPictures{});
   fuzz::check(!fileEnd, "the icon list changed the line reader's end flag");
   std::fflush(p_psFile);
   const std::size_t procsEnd = doc.size;
