@@ -60,9 +60,9 @@ void readExif(std::string_view segment, JpegInfo& info, Density& exif) {
   if (segment.substr(0, 6) != std::string_view("Exif\0\0", 6)) return;
   Tiff t{segment.substr(6)};
   if (!t.has(0, 8)) return;
-  if (t.data.substr(0, 4) == "II*\0") {
+  if (t.data.substr(0, 4) == std::string_view("II*\0", 4)) {
     t.little = true;
-  } else if (t.data.substr(0, 4) != "MM\0*") {
+  } else if (t.data.substr(0, 4) != std::string_view("MM\0*", 4)) {
     return;
   }
   const uint32_t ifd = t.u32(4);

@@ -1,0 +1,359 @@
+// JPEG and PNG pictures end to end, made by the usual tools (ImageMagick's
+// convert, cjpeg of libjpeg-turbo): every kind on two cards of one sheet in
+// each layout, checked by pixels against the same sheet without pictures;
+// the picture behind the card; and the pictures that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/ghostscript.hpp"
+#include "support/run_morvak.hpp"
+
+namespace morvak::test {
+namespace {
+
+// Four QSOs at the default (LOG-EQF) columns.
+const std::string logText =
+    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
+    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx\n"
+    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
+    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n"
+    "22Jun 98 00:01 LA9XYZ     14.025 CW   599\n";
+
+bool haveTool(const std::string& tool) {
+  const TempDir d;
+  return runShell(d.path, "command -v " + tool + " >/dev/null").status == 0;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+constexpr Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
+    black{0, 0, 0};
+
+// The two pictures everything is made from, 40 by 40 pixels in quarters:
+// red, green / blue, white, and black, white / white, black.
+const char* makeBases =
+    "convert -size 40x40 xc:white -fill red -draw 'rectangle 0,0 19,19' -fill lime "
+    "-draw 'rectangle 20,0 39,19' -fill blue -draw 'rectangle 0,20 19,39' colour.png && "
+    "convert -size 40x40 xc:white -fill black -draw 'rectangle 0,0 19,19' "
+    "-draw 'rectangle 20,20 39,39' -colorspace Gray -define png:bit-depth=8 gray.png && "
+    // Transparent around a red square, and a black strip at half alpha.
+    "convert -size 40x40 xc:none -fill red -draw 'rectangle 10,10 29,29' "
+    "-fill 'rgba(0,0,0,0.5)' -draw 'rectangle 0,30 39,39' clear.png";
+
+struct Kind {
+  const char* what;
+  const char* tool;
+  const char* command;  // writes the picture named by `file`
+  const char* file;
+  Rgb quarters[4];      // top left, top right, bottom left, bottom right as shown
+  int pngDepth = 0;     // PNG: the bit depth, colour type and interlacing the tool wrote
+  int pngColour = -1;
+  int pngInterlace = 0;
+  int orientation = 0;  // JPEG: an Exif orientation added to the file
+};
+
+#define CONVERT_PNG(type, depth) \
+  "convert colour.png -define png:color-type=" #type " -define png:bit-depth=" #depth
+
+const Kind kinds[] = {
+    {"JPEG RGB, cjpeg", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg", "k.jpg",
+     {red, green, blue, white}},
+    {"JPEG gray, cjpeg", "cjpeg", "convert gray.png pgm:- | cjpeg -grayscale -quality 95 > k.jpg",
+     "k.jpg", {black, white, white, black}},
+    {"JPEG progressive, cjpeg", "cjpeg",
+     "convert colour.png ppm:- | cjpeg -progressive -quality 95 > k.jpg", "k.jpg",
+     {red, green, blue, white}},
+    // Ghostscript shows the inks of CMYK red, green and blue in these colours.
+    {"JPEG CMYK (Adobe), convert", "convert", "convert colour.png -colorspace CMYK -quality 95 k.jpg",
+     "k.jpg", {{237, 28, 36}, {0, 166, 80}, {46, 48, 146}, white}},
+    {"JPEG, Exif orientation 2", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {green, red, white, blue}, 0, -1, 0, 2},
+    {"JPEG, Exif orientation 3", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {white, blue, green, red}, 0, -1, 0, 3},
+    {"JPEG, Exif orientation 4", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {blue, white, red, green}, 0, -1, 0, 4},
+    {"JPEG, Exif orientation 5", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {red, blue, green, white}, 0, -1, 0, 5},
+    {"JPEG, Exif orientation 6", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {blue, red, white, green}, 0, -1, 0, 6},
+    {"JPEG, Exif orientation 7", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {white, green, blue, red}, 0, -1, 0, 7},
+    {"JPEG, Exif orientation 8", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
+     "k.jpg", {green, white, red, blue}, 0, -1, 0, 8},
+    // netpbm's pnmtopng writes the smallest depth that holds every value:
+    // one pixel of a gray between black and white asks for 2, 4 or 16 bits
+    // (-force: and no palette).
+    {"PNG gray 1 bit, pnmtopng", "pnmtopng", "convert gray.png pbm:- | pnmtopng > k.png", "k.png",
+     {black, white, white, black}, 1, 0},
+    {"PNG gray 2 bits, pnmtopng", "pnmtopng",
+     "convert gray.png -fill 'rgb(85,85,85)' -draw 'point 39,0' pgm:- | pamdepth 3 | pnmtopng -force > k.png",
+     "k.png", {black, white, white, black}, 2, 0},
+    {"PNG gray 4 bits, pnmtopng", "pnmtopng",
+     "convert gray.png -fill 'rgb(17,17,17)' -draw 'point 39,0' pgm:- | pamdepth 15 | pnmtopng -force > k.png",
+     "k.png", {black, white, white, black}, 4, 0},
+    {"PNG gray 8 bits", "convert", "convert gray.png -define png:color-type=0 -define png:bit-depth=8 k.png",
+     "k.png", {black, white, white, black}, 8, 0},
+    {"PNG gray 16 bits, pnmtopng", "pnmtopng",
+     "convert gray.png -depth 16 -fill 'gray(1.5%)' -draw 'point 39,0' pgm:- | pnmtopng -force > k.png",
+     "k.png", {black, white, white, black}, 16, 0},
+    {"PNG gray and alpha 8 bits", "convert",
+     "convert gray.png -define png:color-type=4 -define png:bit-depth=8 k.png", "k.png",
+     {black, white, white, black}, 8, 4},
+    {"PNG gray and alpha 16 bits", "convert",
+     "convert gray.png -define png:color-type=4 -define png:bit-depth=16 k.png", "k.png",
+     {black, white, white, black}, 16, 4},
+    {"PNG RGB 8 bits", "convert", CONVERT_PNG(2, 8) " k.png", "k.png", {red, green, blue, white}, 8, 2},
+    {"PNG RGB 16 bits", "convert", CONVERT_PNG(2, 16) " k.png", "k.png", {red, green, blue, white}, 16, 2},
+    {"PNG RGBA 8 bits", "convert", CONVERT_PNG(6, 8) " k.png", "k.png", {red, green, blue, white}, 8, 6},
+    {"PNG RGBA 16 bits", "convert", CONVERT_PNG(6, 16) " k.png", "k.png", {red, green, blue, white}, 16, 6},
+    {"PNG palette 1 bit", "convert",
+     "convert gray.png -define png:color-type=3 -define png:bit-depth=1 k.png", "k.png",
+     {black, white, white, black}, 1, 3},
+    {"PNG palette 2 bits", "convert", CONVERT_PNG(3, 2) " PNG8:k.png", "k.png", {red, green, blue, white}, 2, 3},
+    {"PNG palette 4 bits", "convert", CONVERT_PNG(3, 4) " k.png", "k.png", {red, green, blue, white}, 4, 3},
+    {"PNG palette 8 bits", "convert", CONVERT_PNG(3, 8) " k.png", "k.png", {red, green, blue, white}, 8, 3},
+    {"PNG RGB interlaced", "convert", CONVERT_PNG(2, 8) " -interlace PNG k.png", "k.png",
+     {red, green, blue, white}, 8, 2, 1},
+    {"PNG palette interlaced", "convert", CONVERT_PNG(3, 8) " -interlace PNG k.png", "k.png",
+     {red, green, blue, white}, 8, 3, 1},
+};
+
+// A transparent picture over a green square: the card (the square) shows
+// where it is fully transparent, white is blended in where it is half.
+struct ClearKind {
+  const char* what;
+  const char* command;  // writes c.png from clear.png
+  int pngColour;
+  Rgb middle;           // the red square as this kind keeps it
+  Rgb strip;            // the strip of half black
+};
+
+const ClearKind clearKinds[] = {
+    {"PNG RGBA, transparent background", "convert clear.png -define png:color-type=6 c.png", 6,
+     red, {128, 128, 128}},
+    {"PNG gray and alpha 16 bits, transparent background",
+     "convert clear.png -colorspace Gray -define png:color-type=4 -define png:bit-depth=16 c.png", 4,
+     {65, 65, 65}, {128, 128, 128}},
+    // convert's palette keeps one transparent colour: the strip turns opaque.
+    {"PNG palette with a transparent colour", "convert clear.png PNG8:c.png", 3, red, black},
+};
+
+// Where the pictures stand on the card: a grid of 40-point squares.
+struct Slot {
+  double x, y;
+};
+Slot slot(std::size_t n) {
+  return {30.0 + 48.0 * static_cast<double>(n % 8), 30.0 + 48.0 * static_cast<double>(n / 8)};
+}
+
+// A point of card `card` (from 0 on its sheet) on the page, A4, as the
+// layouts place them.
+struct PagePoint {
+  double x, y;
+};
+PagePoint onPage(int layout, bool edge, int card, double cx, double cy) {
+  const double e = edge ? 18.0 : 0.0;
+  switch (layout) {
+    case 1:
+    case 2:
+      return {432.0 - cy, cx - (394.0 + e) * card + 421.0};
+    case 3:
+      return {cx + 43.0, cy + (252.0 + e) * card + 59.0};
+    default: {
+      const double dx[] = {0.0, 394.0 + e, 394.0 + e, 0.0};
+      const double dy[] = {0.0, 0.0, -(252.0 + e), -(252.0 + e)};
+      return {308.0 - (cy + dy[card]), cx + dx[card] + 27.0};
+    }
+  }
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string text(const Rgb& c) {
+  std::string t = "(";
+  t += std::to_string(c.r);
+  t += ',';
+  t += std::to_string(c.g);
+  t += ',';
+  t += std::to_string(c.b);
+  t += ')';
+  return t;
+}
+
+// A JPEG file with an Exif segment holding only the orientation, put right
+// after its start.
+std::string withOrientation(const std::string& jpeg, int orientation) {
+  std::string out = jpeg.substr(0, 2);
+  out.append("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0*\0\0\0\x08" "\0\x01", 4 + 6 + 8 + 2);
+  out.append("\x01\x12\0\x03\0\0\0\x01\0", 9);
+  out += static_cast<char>(orientation);
+  out.append("\0\0" "\0\0\0\0", 6);
+  out.append(jpeg, 2);
+  return out;
+}
+
+struct Made {
+  std::string file;  // in the run's directory
+  const Rgb* quarters;
+  double x = 0, y = 0;
+};
+
+// Makes every kind of picture in `dir`, each under a name of its own, and
+// the icon definition file that places them; the last entries put the
+// transparent pictures over black squares.
+struct ClearMade {
+  Slot at;
+  const ClearKind* kind;
+};
+
+std::vector<Made> makePictures(const TempDir& dir, std::string& ics, std::vector<ClearMade>& clear) {
+  std::vector<Made> made;
+  EXPECT_EQ(runShell(dir.path, makeBases).status, 0);
+  const bool cjpeg = haveTool("cjpeg");
+  const bool pnmtopng = haveTool("pnmtopng") && haveTool("pamdepth");
+  for (const Kind& k : kinds) {
+    if (std::string(k.tool) == "cjpeg" && !cjpeg) continue;
+    if (std::string(k.tool) == "pnmtopng" && !pnmtopng) continue;
+    SCOPED_TRACE(k.what);
+    const RunResult r = runShell(dir.path, k.command);
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string bytes = readFile(dir.file(k.file));
+    if (k.orientation != 0) bytes = withOrientation(bytes, k.orientation);
+    if (k.pngColour >= 0) {
+      // The tool wrote the kind asked for.
+      EXPECT_EQ(static_cast<unsigned char>(bytes.at(24)), k.pngDepth);
+      EXPECT_EQ(static_cast<unsigned char>(bytes.at(25)), k.pngColour);
+      EXPECT_EQ(static_cast<unsigned char>(bytes.at(28)), k.pngInterlace);
+    }
+    std::string name = "p";
+    name += std::to_string(made.size());
+    name += std::string_view(k.file).substr(1);
+    writeFile(dir.file(name), bytes);
+    const Slot s = slot(made.size());
+    made.push_back({name, k.quarters, s.x, s.y});
+    ics += name + " " + std::to_string(static_cast<int>(s.x)) + " " +
+           std::to_string(static_cast<int>(s.y)) + " 40pt\n";
+  }
+  EXPECT_EQ(runShell(dir.path, "convert -size 40x40 xc:lime -quality 95 under.jpg").status, 0);
+  for (const ClearKind& c : clearKinds) {
+    const RunResult r = runShell(dir.path, c.command);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string bytes = readFile(dir.file("c.png"));
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(25)), c.pngColour) << c.what;
+    std::string name = "c";
+    name += std::to_string(clear.size());
+    name += ".png";
+    writeFile(dir.file(name), bytes);
+    const Slot s = slot(made.size() + clear.size());
+    clear.push_back({s, &c});
+    std::string at = " ";
+    at += std::to_string(static_cast<int>(s.x));
+    at += ' ';
+    at += std::to_string(static_cast<int>(s.y));
+    at += " 40pt\n";
+    ics += "under.jpg";
+    ics += at;
+    ics += name;
+    ics += at;
+  }
+  return made;
+}
+
+// Inside one of the places, with a margin of a pixel or two for the edges.
+bool inPlaces(const std::vector<Slot>& places, double cx, double cy) {
+  for (const Slot& s : places)
+    if (cx > s.x - 2 && cx < s.x + 42 && cy > s.y - 2 && cy < s.y + 42) return true;
+  return false;
+}
+
+constexpr int dpi = 50;
+
+void checkCard(const ColourRaster& page, const ColourRaster& plain, int layout, int card,
+               const std::vector<Made>& made, const std::vector<ClearMade>& clear) {
+  SCOPED_TRACE("card " + std::to_string(card + 1));
+  auto at = [&](const ColourRaster& r, double cx, double cy) {
+    const PagePoint p = onPage(layout, false, card, cx, cy);
+    return r.at(p.x, p.y, dpi);
+  };
+  // The middle of each quarter, 10 points in (the picture's top is its
+  // larger y on the card).
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.file);
+    const double xs[] = {m.x + 10, m.x + 30, m.x + 10, m.x + 30};
+    const double ys[] = {m.y + 30, m.y + 30, m.y + 10, m.y + 10};
+    for (int q = 0; q < 4; ++q) {
+      const Rgb c = at(page, xs[q], ys[q]);
+      EXPECT_TRUE(near(c, m.quarters[q], 48)) << "quarter " << q << ": " << text(c);
+    }
+  }
+  for (const ClearMade& c : clear) {
+    SCOPED_TRACE(c.kind->what);
+    // The red square, the card (green) around it, the strip of half black
+    // blended with white.
+    const Slot s = c.at;
+    EXPECT_TRUE(near(at(page, s.x + 20, s.y + 20), c.kind->middle, 48))
+        << text(at(page, s.x + 20, s.y + 20));
+    EXPECT_TRUE(near(at(page, s.x + 4, s.y + 24), green, 48)) << text(at(page, s.x + 4, s.y + 24));
+    EXPECT_TRUE(near(at(page, s.x + 20, s.y + 4), c.kind->strip, 40))
+        << text(at(page, s.x + 20, s.y + 4));
+  }
+  // Everywhere else on the card, the sheet without pictures.
+  std::vector<Slot> places;
+  for (const Made& m : made) places.push_back({m.x, m.y});
+  for (const ClearMade& c : clear) places.push_back(c.at);
+  int differ = 0;
+  for (double cx = 19; cx < 412; cx += 2)
+    for (double cy = 19; cy < 270; cy += 2)
+      if (!inPlaces(places, cx, cy) && !near(at(page, cx, cy), at(plain, cx, cy), 0)) ++differ;
+  EXPECT_EQ(differ, 0) << "points outside the pictures that changed";
+}
+
+TEST(Pictures, EveryKindOnTwoCardsInEveryLayout) {
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const QuietEditorGuard quiet;
+  for (int layout = 1; layout <= 4; ++layout) {
+    SCOPED_TRACE("layout of " + std::to_string(layout));
+    const TempDir d;
+    std::string ics = "; every kind of picture\n";
+    std::vector<ClearMade> clear;
+    const std::vector<Made> made = makePictures(d, ics, clear);
+    writeFile(d.file("log.txt"), logText);
+    writeFile(d.file("MORVAK.ICS"), ics);
+    const std::string cards = "-qsls=" + std::to_string(layout);
+    ASSERT_EQ(runMorvak(d.path, {cards, "-logfile=log.txt", "-logo=0", "-dest=PLAIN.PS"}).status, 0);
+    ASSERT_EQ(runMorvak(d.path, {}).status, 0);
+    ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-dest=LOG.PS"}).status, 0);
+    const RunResult r = runMorvak(d.path, {});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "left out")) << r.out;
+    const std::string doc = readFile(d.file("LOG.PS"));
+    EXPECT_TRUE(contains(doc, "\n%%LanguageLevel: 3\n"));
+    const int sheets = (4 + layout - 1) / layout;
+    ASSERT_TRUE(printsCleanly(d.file("LOG.PS"), sheets));
+    const RunResult pdf = runShell(d.path, "ps2pdf -dAutoRotatePages=/None LOG.PS LOG.PDF");
+    EXPECT_EQ(pdf.status, 0) << pdf.out;
+    EXPECT_TRUE(printsCleanly(d.file("LOG.PDF"), sheets));
+    // Two cards: on the first sheet, or on the first two with one a sheet.
+    for (int card = 0; card < 2; ++card) {
+      const int sheet = layout == 1 ? card + 1 : 1;
+      const ColourRaster page = renderColour(d.file("LOG.PS"), dpi, sheet);
+      const ColourRaster plain = renderColour(d.file("PLAIN.PS"), dpi, sheet);
+      ASSERT_GT(page.width, 0);
+      ASSERT_EQ(page.pixels.size(), plain.pixels.size());
+      checkCard(page, plain, layout, layout == 1 ? 0 : card, made, clear);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvak::test
