@@ -4,6 +4,7 @@
 // the picture behind the card; and the pictures that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -351,6 +352,84 @@ TEST(Pictures, EveryKindOnTwoCardsInEveryLayout) {
       ASSERT_GT(page.width, 0);
       ASSERT_EQ(page.pixels.size(), plain.pixels.size());
       checkCard(page, plain, layout, layout == 1 ? 0 : card, made, clear);
+    }
+  }
+}
+
+
+// The picture behind the card: a wide photo in three bands, dark red, dark
+// blue, dark red, four times as wide as high. Scaled to fill the card it
+// stands 1008 points wide, centred: the card shows the blue band and a
+// little of the red ones at its left and right edges.
+const char* makePhoto =
+    "convert -size 300x75 xc:'rgb(120,0,0)' -fill 'rgb(0,0,100)' "
+    "-draw 'rectangle 100,0 199,74' -quality 95 photo.jpg";
+
+// The photo's colours lightened by the default shade, 0.35.
+Rgb lightened(const Rgb& c) {
+  const auto l = [](int v) { return static_cast<int>(std::lround(0.35 * 255 + 0.65 * v)); };
+  return {l(c.r), l(c.g), l(c.b)};
+}
+
+void checkPhotoCard(const ColourRaster& page, int layout, bool edge, int card) {
+  SCOPED_TRACE("card " + std::to_string(card + 1));
+  auto at = [&](double cx, double cy) {
+    const PagePoint p = onPage(layout, edge, card, cx, cy);
+    return page.at(p.x, p.y, dpi);
+  };
+  const Rgb corner = lightened({120, 0, 0});
+  const Rgb middle = lightened({0, 0, 100});
+  // (Four cards with the edge gap reach past the sheet's edge: a corner
+  // off the sheet is not seen.)
+  for (const Slot& c : {Slot{23, 23}, Slot{407, 23}, Slot{23, 265}, Slot{407, 265}}) {
+    if (at(c.x, c.y).r < 0) continue;
+    EXPECT_TRUE(near(at(c.x, c.y), corner, 24)) << c.x << "," << c.y << ": " << text(at(c.x, c.y));
+  }
+  EXPECT_TRUE(near(at(215, 150), middle, 24)) << text(at(215, 150));
+  // Every text stands out, dark on the lightened photo: the own call sign,
+  // in large letters above the QSO boxes.
+  int darkest = 255;
+  for (double cx = 60; cx < 260; cx += 1)
+    for (double cy = 170; cy < 240; cy += 1) {
+      const Rgb c = at(cx, cy);
+      darkest = std::min(darkest, std::max({c.r, c.g, c.b}));
+    }
+  EXPECT_LT(darkest, 50);
+  // The edge gap between cards stays white: the photo ends with its card.
+  if (edge && layout == 3 && card == 0) {
+    EXPECT_TRUE(near(at(215, 279), white, 0)) << text(at(215, 279));
+  }
+  if (edge && layout == 2 && card == 0) {
+    EXPECT_TRUE(near(at(9, 150), white, 0)) << text(at(9, 150));
+  }
+}
+
+TEST(Pictures, PhotoBehindEveryCard) {
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  for (int layout = 1; layout <= 4; ++layout) {
+    for (const bool edge : {false, true}) {
+      for (const int rows : {1, 5}) {
+        SCOPED_TRACE("layout of " + std::to_string(layout) + (edge ? ", edge gap and frame" : "") +
+                     ", rows " + std::to_string(rows));
+        const TempDir d;
+        ASSERT_EQ(runShell(d.path, makePhoto).status, 0);
+        writeFile(d.file("log.txt"), logText);
+        const std::string onOff = edge ? "1" : "0";
+        ASSERT_EQ(runMorvak(d.path, {"-qsls=" + std::to_string(layout), "-logfile=log.txt",
+                                     "-logo=0", "-edge=" + onOff, "-frame=" + onOff,
+                                     "-rows=" + std::to_string(rows), "-photo=photo.jpg"})
+                      .status,
+                  0);
+        const RunResult r = runMorvak(d.path, {});
+        ASSERT_EQ(r.status, 0) << r.out;
+        const int sheets = (4 + layout - 1) / layout;
+        ASSERT_TRUE(printsCleanly(d.file("LOG.PS"), sheets));
+        const ColourRaster page = renderColour(d.file("LOG.PS"), dpi, 1);
+        ASSERT_GT(page.width, 0);
+        // Four stations: four cards with any number of rows.
+        const int cards = std::min(layout, 2);
+        for (int card = 0; card < cards; ++card) checkPhotoCard(page, layout, edge, card);
+      }
     }
   }
 }
