@@ -34,6 +34,12 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 constexpr Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
     black{0, 0, 0};
 
@@ -430,6 +436,146 @@ TEST(Pictures, PhotoBehindEveryCard) {
         const int cards = std::min(layout, 2);
         for (int card = 0; card < cards; ++card) checkPhotoCard(page, layout, edge, card);
       }
+    }
+  }
+}
+
+// Pictures that cannot be drawn: each is named with its reason, the cards
+// come without it, and the document runs as with a missing EPS file.
+struct BadPicture {
+  const char* what;
+  const char* tool;     // "" for none
+  const char* command;  // writes bad.<ext> (a good picture k.jpg and k.png are there)
+  const char* file;
+  const char* reason;   // empty: no message, the printer copes
+};
+
+const BadPicture badPictures[] = {
+    {"JPEG cut short", "", "head -c 400 k.jpg > bad.jpg", "bad.jpg", "it is cut short"},
+    {"JPEG without its end", "", "head -c $(($(wc -c < k.jpg) - 2)) k.jpg > bad.jpg", "bad.jpg",
+     "it is cut short"},
+    {"JPEG of damaged markers", "", "head -c 20 k.jpg > bad.jpg && printf 'xxxxxxxx' >> bad.jpg",
+     "bad.jpg", "its markers are damaged"},
+    {"JPEG, arithmetic coding", "cjpeg", "convert colour.png ppm:- | cjpeg -arithmetic > bad.jpg",
+     "bad.jpg", "it is an arithmetic-coded JPEG, which PostScript cannot draw"},
+    {"JPEG, 12 bits", "", "", "bad.jpg", "it is a 12-bit JPEG, which PostScript cannot draw"},
+    {"JPEG of 60000 x 60000 pixels", "", "", "huge.jpg",
+     "it has 60000 x 60000 pixels, more than a card can take"},
+    {"JPEG of damaged picture data", "", "", "noisy.jpg", ""},
+    {"PNG cut short", "", "head -c 120 k.png > bad.png", "bad.png", "it is cut short"},
+    {"PNG of damaged data", "", "", "crc.png", "it is damaged (IDAT: "},
+    {"PNG of 0 pixels", "", "", "zero.png", "it has 0 pixels"},
+    {"PNG of 100000 x 100000 pixels", "", "", "huge.png",
+     "it has 100000 x 100000 pixels, more than a card can take"},
+    {"GIF", "", "convert colour.png bad.gif", "bad.gif",
+     "it is a GIF picture, which PostScript cannot draw"},
+    {"WebP", "", "convert colour.png bad.webp", "bad.webp",
+     "it is a WebP picture, which PostScript cannot draw"},
+    {"a text named as a picture", "", "echo 'no picture' > bad.png", "bad.png",
+     "it is not a JPEG or PNG picture"},
+    {"an empty file named as a picture", "", ": > bad.jpg", "bad.jpg",
+     "it is not a JPEG or PNG picture"},
+};
+
+std::string bigEndian32(unsigned v) {
+  std::string s;
+  for (int k = 3; k >= 0; --k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
+  return s;
+}
+
+// A PNG file of a header chunk alone, of the given size.
+std::string pngHeaderOnly(unsigned width, unsigned height) {
+  std::string s("\x89PNG\r\n\x1A\n", 8);
+  s += bigEndian32(13);
+  s += "IHDR";
+  s += bigEndian32(width);
+  s += bigEndian32(height);
+  s += std::string("\x08\x02\0\0\0", 5);
+  s += bigEndian32(0);  // no right checksum: the size is refused first
+  return s;
+}
+
+// Writes the pictures no tool makes: from k.jpg and k.png, changed.
+void makeBadByHand(const TempDir& d, const BadPicture& b) {
+  const std::string jpeg = readFile(d.file("k.jpg"));
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  const std::string what = b.what;
+  if (what == "JPEG, 12 bits") {
+    std::string j = jpeg;
+    j[sof + 4] = 12;
+    writeFile(d.file(b.file), j);
+  } else if (what == "JPEG of 60000 x 60000 pixels") {
+    std::string j = jpeg;
+    j[sof + 5] = j[sof + 7] = static_cast<char>(60000 >> 8);
+    j[sof + 6] = j[sof + 8] = static_cast<char>(60000 & 0xFF);
+    writeFile(d.file(b.file), j);
+  } else if (what == "JPEG of damaged picture data") {
+    // Bytes of the coded data changed (never to FF, which would make a
+    // marker): the header reads well, the picture does not decode right.
+    std::string j = jpeg;
+    const std::size_t sos = j.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    for (std::size_t k = sos + 20; k + 2 < j.size(); k += 3)
+      if (j[k] != '\xFF' && j[k - 1] != '\xFF') j[k] = static_cast<char>(0x5A);
+    writeFile(d.file(b.file), j);
+  } else if (what == "PNG of damaged data") {
+    std::string p = readFile(d.file("k.png"));
+    const std::size_t idat = p.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    p[idat + 8] = static_cast<char>(p[idat + 8] ^ 0x55);
+    writeFile(d.file(b.file), p);
+  } else if (what == "PNG of 0 pixels") {
+    writeFile(d.file(b.file), pngHeaderOnly(0, 40));
+  } else if (what == "PNG of 100000 x 100000 pixels") {
+    writeFile(d.file(b.file), pngHeaderOnly(100000, 100000));
+  }
+}
+
+TEST(Pictures, ThoseThatCannotBeDrawnAreNamedAndLeftOut) {
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const bool cjpeg = haveTool("cjpeg");
+  const QuietEditorGuard quiet;
+  for (const BadPicture& b : badPictures) {
+    SCOPED_TRACE(b.what);
+    if (std::string(b.tool) == "cjpeg" && !cjpeg) continue;
+    const TempDir d;
+    ASSERT_EQ(runShell(d.path, std::string(makeBases) +
+                                   " && convert colour.png -quality 90 k.jpg && convert colour.png k.png")
+                  .status,
+              0);
+    if (*b.command != '\0') {
+      const RunResult made = runShell(d.path, b.command);
+      if (made.status != 0 && std::string(b.what) == "WebP") continue;  // convert without WebP
+      ASSERT_EQ(made.status, 0) << made.out;
+    } else {
+      makeBadByHand(d, b);
+    }
+    writeFile(d.file("log.txt"), logText);
+    // As an entry between two good ones, and as the photo behind the card.
+    writeFile(d.file("MORVAK.ICS"), "k.jpg 30 30 40pt\n" + std::string(b.file) +
+                                         " 100 30 40pt\nk.png 170 30 40pt\n");
+    ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-logfile=log.txt", "-logo=0",
+                                 "-photo=" + std::string(b.file)})
+                  .status,
+              0);
+    const RunResult r = runMorvak(d.path, {});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "Finished, 4 cards generated.")) << r.out;
+    const std::string message = "Picture " + std::string(b.file) + " left out: " + b.reason;
+    if (*b.reason != '\0') {
+      EXPECT_EQ(countOf(r.out, message), 2) << r.out;
+    } else {
+      EXPECT_FALSE(contains(r.out, "left out")) << r.out;
+    }
+    ASSERT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
+    const RunResult pdf = runShell(d.path, "ps2pdf -dAutoRotatePages=/None LOG.PS LOG.PDF");
+    EXPECT_EQ(pdf.status, 0) << pdf.out;
+    // The good pictures on each side are there.
+    const ColourRaster page = renderColour(d.file("LOG.PS"), dpi, 1);
+    for (const double x : {30.0, 170.0}) {
+      const PagePoint p = onPage(2, false, 0, x + 10, 30 + 30);
+      EXPECT_TRUE(near(page.at(p.x, p.y, dpi), red, 48)) << x << ": " << text(page.at(p.x, p.y, dpi));
     }
   }
 }
