@@ -249,7 +249,7 @@ struct Shape {
 
 Shape naturalShape(long w, long h, double xDpi, double yDpi, int orientation) {
   if (xDpi <= 0.0 || yDpi <= 0.0) xDpi = yDpi = plainDpi;
-  Shape s{w * 72.0 / xDpi, h * 72.0 / yDpi};
+  Shape s{static_cast<double>(w) * 72.0 / xDpi, static_cast<double>(h) * 72.0 / yDpi};
   if (orientation >= 5) std::swap(s.width, s.height);
   return s;
 }
@@ -346,7 +346,7 @@ PicturePlace readPlace(DocumentPictures& pics, const std::string& name, const Si
     return place;
   }
   std::string head;
-  if (const int error = readHead(f, 64 * 1024, head); error != 0) {
+  if (const int error = readHead(f, std::size_t{64} * 1024, head); error != 0) {
     std::fclose(f);
     // The EPS reader reports an entry's file.
     place.kind = PlaceKind::eps;

@@ -178,9 +178,10 @@ bool startPicture(PngRead& r, const PngFit& fit) {
   p.width = std::clamp(p.width, 1L, r.header.width);
   p.height = std::clamp(p.height, 1L, r.header.height);
   if (r.header.interlaced && p.width * p.height > interlacedAreaMax) {
-    const double f = std::sqrt(static_cast<double>(interlacedAreaMax) / (p.width * p.height));
-    p.width = std::max(1L, static_cast<long>(p.width * f));
-    p.height = std::max(1L, static_cast<long>(p.height * f));
+    const double f = std::sqrt(static_cast<double>(interlacedAreaMax) /
+                               static_cast<double>(p.width * p.height));
+    p.width = std::max(1L, static_cast<long>(static_cast<double>(p.width) * f));
+    p.height = std::max(1L, static_cast<long>(static_cast<double>(p.height) * f));
   }
   // Every kind of pixel as 8-bit gray or RGB, each with alpha when the
   // file has transparency.
@@ -207,7 +208,9 @@ bool startPicture(PngRead& r, const PngFit& fit) {
 
 // Everything that calls libpng, under its jump place.
 bool decode(PngRead& r, const PngFit& fit) {
-  if (setjmp(png_jmpbuf(r.png)) != 0) return false;
+  // libpng's way of reporting a fault; nothing with a destructor lives in
+  // this function.
+  if (setjmp(png_jmpbuf(r.png)) != 0) return false;  // NOLINT(cert-err52-cpp)
   png_init_io(r.png, r.file);
   png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
   png_read_info(r.png, r.info);
