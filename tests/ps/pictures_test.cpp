@@ -580,5 +580,79 @@ TEST(Pictures, ThoseThatCannotBeDrawnAreNamedAndLeftOut) {
   }
 }
 
+// The photo as PNG and as EPS, lightened alike; a document of a JPEG
+// alone keeps its level, one of a PNG states Level 3.
+TEST(Pictures, PhotoOfEachKind) {
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  struct PhotoKind {
+    const char* what;
+    const char* command;  // from photo.jpg
+    const char* file;
+    bool level3;
+  };
+  const PhotoKind photoKinds[] = {
+      {"JPEG", "true", "photo.jpg", false},
+      {"PNG", "convert photo.jpg -define png:color-type=2 photo.png", "photo.png", true},
+      {"EPS", "convert photo.jpg eps2:photo.eps", "photo.eps", false},
+  };
+  for (const PhotoKind& k : photoKinds) {
+    SCOPED_TRACE(k.what);
+    const TempDir d;
+    ASSERT_EQ(runShell(d.path, std::string(makePhoto) + " && " + k.command).status, 0);
+    writeFile(d.file("log.txt"), logText);
+    ASSERT_EQ(runMorvak(d.path, {"-logfile=log.txt", "-logo=0", "-photo=" + std::string(k.file)}).status, 0);
+    const RunResult r = runMorvak(d.path, {});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(contains(readFile(d.file("LOG.PS")), "\n%%LanguageLevel: 3\n"), k.level3);
+    ASSERT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
+    const RunResult pdf = runShell(d.path, "ps2pdf -dAutoRotatePages=/None LOG.PS LOG.PDF");
+    EXPECT_EQ(pdf.status, 0) << pdf.out;
+    const ColourRaster page = renderColour(d.file("LOG.PS"), dpi, 1);
+    ASSERT_GT(page.width, 0);
+    for (int card = 0; card < 2; ++card) checkPhotoCard(page, 2, false, card);
+  }
+}
+
+// The natural size from the stated resolution, the printed width with a
+// unit for a picture and for an EPS file (from its bounding box), and the
+// photo kept apart from the document's own name.
+TEST(Pictures, SizesFromResolutionAndUnits) {
+  if (!haveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const QuietEditorGuard quiet;
+  const TempDir d;
+  ASSERT_EQ(runShell(d.path, std::string(makeBases) +
+                                 " && convert colour.png -density 144 -units PixelsPerInch c144.png"
+                                 " && convert colour.png -density 36 -units PixelsPerInch c36.jpg"
+                                 " && convert colour.png eps2:c.eps")
+                .status,
+            0);
+  writeFile(d.file("log.txt"), logText);
+  writeFile(d.file("MORVAK.ICS"), "c144.png 10 20 1\nc36.jpg 30 40 0.5\nc144.png 50 60 2in\n"
+                                  "c36.jpg 70 80 25.4mm\nc.eps 90 100 2.5cm\nc.eps 110 120 0mm\n");
+  ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-logfile=log.txt", "-logo=0"}).status, 0);
+  const RunResult r = runMorvak(d.path, {});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string doc = readFile(d.file("LOG.PS"));
+  // 40 pixels at 144 an inch are 20 points (pHYs keeps 5669 pixels a
+  // metre: 143.99 an inch); at 36, 80 points, halved. The PNG 2 inches wide
+  // keeps its 40 pixels: the same copy.
+  EXPECT_TRUE(contains(doc, "\n{10 20 translate 20.001 20.001 scale pic_1} run_pic\n")) << doc;
+  EXPECT_TRUE(contains(doc, "\n{30 40 translate 40 40 scale pic_2} run_pic\n"));
+  EXPECT_TRUE(contains(doc, "\n{50 60 translate 144 144 scale pic_1} run_pic\n"));
+  EXPECT_TRUE(contains(doc, "\n{70 80 translate 72 72 scale pic_2} run_pic\n"));
+  // The EPS file's box is 40 points wide: 2.5 cm are 70.866 points.
+  EXPECT_TRUE(contains(doc, "\nBeginEPSF 90 100 translate 1.7716535 dup scale \n")) << doc;
+  EXPECT_TRUE(contains(doc, "\nBeginEPSF 110 120 translate 0 dup scale \nEndEPSF\n"));
+  ASSERT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
+
+  // The document may not be written over the photo.
+  const std::string photo = readFile(d.file("c36.jpg"));
+  ASSERT_EQ(runMorvak(d.path, {"-photo=c36.jpg", "-dest=c36.jpg"}).status, 0);
+  const RunResult over = runMorvak(d.path, {});
+  EXPECT_TRUE(contains(over.out, "Output file c36.jpg is an input file of morvak; nothing written."))
+      << over.out;
+  EXPECT_EQ(readFile(d.file("c36.jpg")), photo);
+}
+
 }  // namespace
 }  // namespace morvak::test
