@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "cfg/config.hpp"
 #include "ps/encoding_vector.hpp"
@@ -348,7 +349,11 @@ void prt_fonts() {
   }
 }
 
-void PS_header(DocumentPictures& pictures) {
+void PS_header() {
+  std::vector<IconEntry> entries;
+  if (cfg.icons.b) readIconEntries(entries, false);
+  DocumentPictures pictures =
+      readPictures(entries, cfg.icons.b, cfg.photo.b ? cfg.photo.s : "0", cfg.pshade.f);
   PS_comments(needsLevel3(pictures));
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();

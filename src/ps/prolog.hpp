@@ -7,10 +7,9 @@
 
 namespace morvak {
 
-struct DocumentPictures;
-
-// The header comments and the prolog, with the pictures read for the document.
-void PS_header(DocumentPictures& pictures);
+// The header comments and the prolog. The pictures of the document are
+// read first: the header tells the language level they need.
+void PS_header();
 void prt_my(std::string_view text);
 void prt_ISOvec();
 void prt_fonts();

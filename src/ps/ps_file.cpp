@@ -11,7 +11,6 @@
 #include "cfg/build_info.hpp"
 #include "platform/streams.hpp"
 #include "ps/icons.hpp"
-#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"
@@ -21,8 +20,6 @@ namespace morvak {
 std::FILE* p_psFile = nullptr;
 // Set when any write to the document failed (a full disk, for one).
 static bool writeFailed = false;
-// The pictures of the document being written.
-static DocumentPictures documentPictures;
 
 // Hands text to the system, all of it, past the stream's buffer.
 static bool writeAll(int fd, std::string_view text) {
@@ -89,13 +86,7 @@ bool PS_print_header() {
   // and each write call to the system moves a megabyte of them.
   static char buffer[1 << 20];
   std::setvbuf(p_psFile, buffer, _IOFBF, sizeof buffer);
-  // The pictures are read before the header, which tells the language
-  // level they need.
-  std::vector<IconEntry> entries;
-  if (cfg.icons.b) readIconEntries(entries, false);
-  documentPictures = readPictures(entries, cfg.icons.b, cfg.photo.b ? cfg.photo.s : "0",
-                                  cfg.pshade.f);
-  PS_header(documentPictures);
+  PS_header();
   return true;
 }
 
@@ -104,7 +95,6 @@ bool PS_close() {
   if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
-  documentPictures = DocumentPictures{};
   return !writeFailed;
 }
 
