@@ -1,7 +1,7 @@
 // Pictures on the card. Each kept picture stands in the prolog as an array
 // of strings, read from the document through an ASCII85 filter like the
 // EPS copies, and a procedure that draws it into the unit square:
-//   /pic_1_data <length> store_pic
+//   /pic_1_data <length> store_eps
 //    <the bytes in ASCII85>~>
 //   /pic_1 {/DeviceRGB setcolorspace <</ImageType 1 ... /DataSource
 //     pic_1_data pic_source /DCTDecode filter>> image} def
@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "cfg/config.hpp"
+#include "ps/ascii85.hpp"
 #include "ps/jpeg_header.hpp"
 #include "ps/png_picture.hpp"
 #include "ps/ps_file.hpp"
@@ -71,25 +72,13 @@ std::string number(double v) {
 
 std::string copyName(std::size_t n) { return "pic_" + std::to_string(n); }
 
-// The lines of the picture procedures. store_pic reads the bytes that
-// follow it into strings of at most 65,535 bytes, as store_eps does;
-// pic_source makes of such an array a procedure that gives the strings one
+// The lines of the picture procedures, after store_eps of the EPS copies,
+// which keeps the pictures' bytes too. pic_source makes of such an array a procedure that gives the strings one
 // after the other and then an empty one, the data source of a filter; a
 // fresh one for every card, since it counts its place. run_pic runs a
 // drawing procedure in a saved state and takes away whatever a picture
 // that failed left behind.
 constexpr std::string_view pictureProcs[] = {
-    "/store_pic {                        % name length: the bytes that follow",
-    "  currentfile /ASCII85Decode filter exch",
-    "  mark 3 1 roll",
-    "  { dup 0 le {exit} if",
-    "    dup 65535 gt {65535} {dup} ifelse",
-    "    dup string 3 index exch readstring pop",
-    "    4 1 roll sub",
-    "  } loop",
-    "  pop dup 1 string readstring pop pop closefile",
-    "  ] def",
-    "} bind def",
     "/pic_source {                       % strings: a procedure giving them in turn",
     "  [exch 0]",
     "  {null dup 1 get 1 index 0 get 2 copy length lt",
@@ -149,52 +138,9 @@ std::string imageMatrix(long w, long h, int orientation) {
   }
 }
 
-// ASCII85 of the bytes, in lines of 75 characters each beginning with a
-// blank (so that none reads as a comment of the document's structure),
-// ended by "~>"; written in blocks, since a photo makes megabytes of it.
-void writeAscii85(std::string_view bytes) {
-  constexpr std::size_t lineLength = 75;
-  std::string out;
-  out.reserve(1 << 16);
-  std::size_t column = 0;
-  const auto put = [&](const char* p, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) {
-      if (column == 0) out += ' ';
-      out += p[k];
-      if (++column == lineLength) {
-        out += '\n';
-        column = 0;
-      }
-    }
-    if (out.size() >= (1 << 16) - 128) {
-      sPS(out);
-      out.clear();
-    }
-  };
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t at = 0; at < bytes.size(); at += 4) {
-    const std::size_t n = std::min<std::size_t>(4, bytes.size() - at);
-    uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | (k < n ? data[at + k] : 0u);
-    if (n == 4 && v == 0) {
-      put("z", 1);
-      continue;
-    }
-    char digits[5];
-    for (int k = 4; k >= 0; --k) {
-      digits[k] = static_cast<char>('!' + v % 85);
-      v /= 85;
-    }
-    put(digits, n + 1);
-  }
-  if (column == 0) out += ' ';
-  out += "~>";
-  oPS(out);
-}
-
 void writeStored(const std::string& name, std::string_view bytes) {
-  oPS("/" + name + " " + std::to_string(bytes.size()) + " store_pic");
-  writeAscii85(bytes);
+  oPS("/" + name + " " + std::to_string(bytes.size()) + " store_eps");
+  writeAscii85Lines(bytes);
 }
 
 // The image dictionary of the pixels (or of the mask) of a kept picture.
@@ -545,9 +491,10 @@ bool photoIsEps(const DocumentPictures& pictures) {
   return pictures.photo.kind == PlaceKind::eps;
 }
 
-void PS_picture_data(DocumentPictures& pictures) {
+void PS_picture_data(DocumentPictures& pictures, bool epsProcs) {
   if (pictures.copies.empty() && !photoIsEps(pictures)) return;
   if (!pictures.copies.empty()) {
+    if (!epsProcs) PS_eps_data_procs();
     for (std::string_view line : pictureProcs) oPS(line);
     for (std::size_t k = 0; k < pictures.copies.size(); ++k) writeCopy(pictures.copies[k], k + 1);
   }

@@ -81,11 +81,11 @@ bool needsLevel3(const DocumentPictures& pictures);
 // the EPS procedures.
 bool photoIsEps(const DocumentPictures& pictures);
 
-// Written into the prolog: the picture procedures and the kept pictures,
-// then the EPS copy of an EPS picture behind the card. Nothing without
-// pictures.
-// An EPS copy that cannot be made is drawn not at all.
-void PS_picture_data(DocumentPictures& pictures);
+// Written into the prolog: the picture procedures (with the procedures of
+// the EPS copies, unless `epsProcs` says they are written) and the kept
+// pictures, then the EPS copy of an EPS picture behind the card, which is
+// not drawn when it cannot be made. Nothing without pictures.
+void PS_picture_data(DocumentPictures& pictures, bool epsProcs);
 // The line that draws entry n (from 0) of the icon definition file when it
 // is a picture, at (x, y) of the card; empty for EPS entries and none.
 std::string pictureCall(const DocumentPictures& pictures, std::size_t entry, int16_t x,

@@ -365,7 +365,7 @@ void PS_header() {
     PS_epsf_procs();
     PS_eps_data_procs();
   }
-  PS_picture_data(pictures);
+  PS_picture_data(pictures, cfg.icons.b || photoIsEps(pictures));
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
   card_pos(cfg.cardsPerSheet.i);
