@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ps/pictures.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -323,6 +324,53 @@ void checkCard(const ColourRaster& page, const ColourRaster& plain, int layout, 
     for (double cy = 19; cy < 270; cy += 2)
       if (!inPlaces(places, cx, cy) && !near(at(page, cx, cy), at(plain, cx, cy), 0)) ++differ;
   EXPECT_EQ(differ, 0) << "points outside the pictures that changed";
+}
+
+// The kind of a file by its first bytes, whatever its name; a printed
+// width by its unit.
+TEST(PictureKinds, ByTheirFirstBytes) {
+  struct Case {
+    std::string head, name;
+    PictureKind kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"\xFF\xD8\xFF\xE0", "photo.eps", PictureKind::jpeg, ""},
+      {std::string("\x89PNG\r\n\x1A\n\0\0", 10), "emblem", PictureKind::png, ""},
+      {"%!PS-Adobe-3.0 EPSF-3.0", "logo.eps", PictureKind::eps, ""},
+      {"%!PS", "logo.png", PictureKind::eps, "it is not a JPEG or PNG picture"},
+      {"GIF89a", "logo.eps", PictureKind::eps, "it is a GIF picture, which PostScript cannot draw"},
+      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "x", PictureKind::eps,
+       "it is a WebP picture, which PostScript cannot draw"},
+      {std::string("II*\0", 4), "scan.tif", PictureKind::eps,
+       "it is a TIFF picture, which PostScript cannot draw"},
+      {"BM6", "old.BMP", PictureKind::eps, "it is a BMP picture, which PostScript cannot draw"},
+      {"", "EMPTY.JPG", PictureKind::eps, "it is not a JPEG or PNG picture"},
+      {"\xFF\xD8", "cut.eps", PictureKind::eps, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_EQ(pictureKind(c.head, c.name, why), c.kind);
+    EXPECT_EQ(why, c.why);
+  }
+  struct Width {
+    const char* column;
+    bool given;
+    float points;
+  };
+  const Width widths[] = {{"60mm", true, 170.079f}, {"6CM", true, 170.079f}, {"2.5in", true, 180.0f},
+                          {"170pt", true, 170.0f},  {"0mm", true, 0.0f},     {"0.5", false, 0.0f},
+                          {"mm", false, 0.0f},      {"-5mm", false, 0.0f},   {"1e3mm", false, 0.0f},
+                          {"5 mm", false, 0.0f},    {"9999999in", false, 0.0f}};
+  for (const Width& w : widths) {
+    SCOPED_TRACE(w.column);
+    float points = -1.0f;
+    EXPECT_EQ(printedWidth(w.column, points), w.given);
+    if (w.given) {
+      EXPECT_NEAR(points, w.points, 0.001);
+    }
+  }
 }
 
 TEST(Pictures, EveryKindOnTwoCardsInEveryLayout) {
