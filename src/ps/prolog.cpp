@@ -1,8 +1,9 @@
 #include "ps/prolog.hpp"
 
+#include "ps/run_files.hpp"
+
 #include <charconv>
 #include <string>
-#include <vector>
 
 #include "cfg/config.hpp"
 #include "ps/encoding_vector.hpp"
@@ -11,6 +12,8 @@
 #include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
+#include "ps/ps_string.hpp"
+#include "ps/run_files.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -235,7 +238,7 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo, const DocumentPictures& pictures) {
+void writePrintcard(bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
   oPS("/printcard { ");
   printPhoto(pictures);
   if (logo) oPS(" soc_logo ");
@@ -252,7 +255,7 @@ void writePrintcard(bool logo, const DocumentPictures& pictures) {
     prt_my(cfg.banner.s);
     oPS(" print_v_info ");
   }
-  if (cfg.icons.b) printIcons();
+  if (cfg.icons.b) printIcons(icons);
   oPS("} def");
 }
 
@@ -349,18 +352,17 @@ void prt_fonts() {
   }
 }
 
-void PS_header() {
-  std::vector<IconEntry> entries;
-  if (cfg.icons.b) readIconEntries(entries, false);
+void PS_header(const RunFiles& files) {
   DocumentPictures pictures =
-      readPictures(entries, cfg.icons.b, cfg.photo.b ? cfg.photo.s : "0", cfg.pshade.f);
+      readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
   PS_comments(needsLevel3(pictures));
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
+  PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs();
-    PS_icon_data(pictures);
+    icons = PS_icon_data(files.icons, pictures);
   } else if (photoIsEps(pictures)) {
     PS_epsf_procs();
     PS_eps_data_procs();
@@ -380,7 +382,7 @@ void PS_header() {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo, pictures);
+  writePrintcard(logo, icons, pictures);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }

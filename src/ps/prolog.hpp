@@ -7,9 +7,12 @@
 
 namespace morvak {
 
-// The header comments and the prolog. The pictures of the document are
-// read first: the header tells the language level they need.
-void PS_header();
+struct RunFiles;
+
+// The header comments and the prolog, with the icons and pictures of the
+// run's files. The pictures are read first: the header tells the language
+// level they need.
+void PS_header(const RunFiles& files);
 void prt_my(std::string_view text);
 void prt_ISOvec();
 void prt_fonts();
