@@ -75,5 +75,12 @@ void printIcons(const PlacedIcons& icons);
 // file cannot be read, its binary header points outside it, or it is the
 // output file or the log; nothing is written then.
 bool readEps(const std::string& name, std::string_view psName);
+// True when the name leads to the document being written or to the log:
+// copying either into the document would read what is being written, or
+// put the whole log into the prolog.
+bool isOwnFile(const std::string& name);
+// Prints the error that stopped the reading of a file the document copies,
+// and marks the run failed.
+void reportUnreadable(const std::string& name, int error);
 
 }  // namespace morvak

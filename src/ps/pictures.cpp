@@ -251,21 +251,9 @@ bool boundingBox(std::string_view text, double box[4]) {
   }
 }
 
-bool isOwnFile(const std::string& name) {
-  for (const std::string* own : {&cfg.dest.s, &cfg.logFileName.s})
-    if (name == *own || same_file(name, *own)) return true;
-  return false;
-}
-
 void reportLeftOut(const std::string& name, std::string_view why) {
   std::printf("Picture %s left out: %.*s\n", name.c_str(), static_cast<int>(why.size()),
               why.data());
-}
-
-// A read error fails the run, as it does for an EPS file.
-void reportUnreadable(const std::string& name, int error) {
-  std::printf("\nError in reading %s: %s\n", name.c_str(), std::strerror(error));
-  noteFailure();
 }
 
 // Reads one picture (or an EPS file's bounding box) and decides how it is
