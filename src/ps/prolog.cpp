@@ -9,6 +9,7 @@
 #include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
 #include "ps/logos.hpp"
+#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
 #include "ps/ps_string.hpp"
@@ -237,8 +238,9 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(Document& doc, bool logo, const PlacedIcons& icons) {
+void writePrintcard(Document& doc, bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
   oPS(doc, "/printcard { ");
+  printPhoto(doc, pictures);
   if (logo) oPS(doc, " soc_logo ");
   if (cfg.corners.b) oPS(doc, " markcorners");
   if (cfg.frame.b) oPS(doc, " bigbox ");
@@ -349,15 +351,21 @@ void prt_fonts(Document& doc) {
 }
 
 void PS_header(Document& doc, const RunFiles& files) {
-  PS_comments(doc);
+  DocumentPictures pictures =
+      readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
+  PS_comments(doc, needsLevel3(pictures));
   writeLines(doc, reEncLines);
   if (cfg.xchar.b) prt_ISOvec(doc);
   writeLines(doc, orientationLines);
   PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs(doc);
-    icons = PS_icon_data(doc, files.icons);
+    icons = PS_icon_data(doc, files.icons, pictures);
+  } else if (photoIsEps(pictures)) {
+    PS_epsf_procs(doc);
+    PS_eps_data_procs(doc);
   }
+  PS_picture_data(doc, pictures, cfg.icons.b || photoIsEps(pictures));
   writeGeometry(doc);
   if (tableRows(doc) > 1) writeRowsGeometry(doc);
   card_pos(doc, cfg.cardsPerSheet.i);
@@ -372,7 +380,7 @@ void PS_header(Document& doc, const RunFiles& files) {
   if (cfg.pQTH.b) writePrintPqth(doc);
   if (cfg.banner.b) writeLines(doc, printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo(doc);
-  writePrintcard(doc, logo, icons);
+  writePrintcard(doc, logo, icons, pictures);
   oPS(doc, "/print1card {printcard showpage} def");
   if (tableRows(doc) > 1) writeLines(doc, printRowsLines);
 }

@@ -10,7 +10,9 @@ namespace morvak {
 struct Document;
 struct RunFiles;
 
-// The header comments and the prolog, with the icons of the run's files.
+// The header comments and the prolog, with the icons and pictures of the
+// run's files. The pictures are read first: the header tells the language
+// level they need.
 void PS_header(Document& doc, const RunFiles& files);
 void prt_my(Document& doc, std::string_view text);
 void prt_ISOvec(Document& doc);

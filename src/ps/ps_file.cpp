@@ -91,12 +91,13 @@ bool PS_isOpen(const Document& doc) { return doc.file != nullptr; }
 // "%" and 76 "=".
 static std::string separator() { return "%" + std::string(76, '='); }
 
-void PS_comments(Document& doc) {
+void PS_comments(Document& doc, bool level3) {
   oPS(doc, "%!PS-Adobe-3.0");
   oPS(doc, "%%Picture: QSL Card");
   oPS(doc, "%%Creator: VALDRO");
   sPS(doc, "%%Created by morvak, compilation: ");
   oPS(doc, compile_date);
+  if (level3) oPS(doc, "%%LanguageLevel: 3");
   if (doc.letterPaper) oPS(doc, "%%DocumentMedia: Letter 612 792 0 () ()");
 
   // The notice block.

@@ -42,8 +42,9 @@ bool PS_close(Document& doc);
 // True while the document is open.
 bool PS_isOpen(const Document& doc);
 
-// The comment lines at the top of the document: the four header comments,
-// the notice block and the contributors block.
-void PS_comments(Document& doc);
+// The comment lines at the top of the document: the four header comments
+// (and the language level a document of PNG pictures needs), the notice
+// block and the contributors block.
+void PS_comments(Document& doc, bool level3 = false);
 
 }  // namespace morvak

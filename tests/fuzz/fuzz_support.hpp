@@ -58,6 +58,10 @@ void openMemoryDocument(MemoryDocument& doc, Document& ps);
 // The text of the document that PS_close has closed on `ps`; frees the buffer.
 std::string takeDocument(MemoryDocument& doc, const Document& ps);
 
+// The bytes of ASCII85 text; false when it holds a character that is no
+// ASCII85 digit, blank or line end, or a group that overflows.
+bool decodeAscii85(std::string_view text, std::string& out);
+
 // The lines of a text, without their line ends; a last line without an end
 // counts as well.
 std::vector<std::string> lines(std::string_view text);

@@ -15,6 +15,7 @@
 #include "cfg/defaults.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/build_info.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
@@ -146,7 +147,7 @@ Written iconLines() {
   Document doc;
   doc.file = std::fopen("icons.ps", "w");
   testing::internal::CaptureStdout();
-  const PlacedIcons placed = PS_icon_data(doc, readIconFile(iconFile));
+  const PlacedIcons placed = PS_icon_data(doc, readIconFile(iconFile), DocumentPictures{});
   std::fflush(doc.file);
   const long dataEnd = std::ftell(doc.file);
   printIcons(doc, placed);
