@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "cfg/config.hpp"
 #include "util/line_reader.hpp"
@@ -47,6 +48,10 @@ bool cfgUnreadable = false;
 bool cfgLoaded = false;
 struct stat loadedStat {};
 
+// The lines after the 48 that are no setting of this program, in their
+// order, written back after the settings.
+std::vector<std::string> foreignLines;
+
 // Gives one of the 48 lines to its element or position: an on/off element
 // through selectCfg, any other through loadCfg.
 bool handleLine(int n, std::string& line) {
@@ -56,17 +61,24 @@ bool handleLine(int n, std::string& line) {
 }
 
 // A line after the 48: a later setting written as its switch ("-SORT=CALL")
-// goes through the switch's own setter; any other line means nothing and is
-// passed over. False only for a refused setting line.
-bool handleLaterLine(const std::string& line, bool overlong) {
-  if (line.find('=') == std::string::npos) return true;
+// goes through the switch's own setter. Any other line means nothing to
+// this program (a setting of a later version, a note) and is kept as it
+// stands, to be written back. False only for a refused setting line.
+bool handleLaterLine(const FileLine& l) {
+  const std::string& line = l.text;
+  const Setting* s = nullptr;
   std::string name;
   std::string value;
-  hdtostr(name, line, '=');
-  tailtostr(value, line, '=');
-  const Setting* s = laterSetting(name);
-  if (s == nullptr) return true;
-  if (overlong) {
+  if (line.find('=') != std::string::npos) {
+    hdtostr(name, line, '=');
+    tailtostr(value, line, '=');
+    s = laterSetting(name);
+  }
+  if (s == nullptr) {
+    foreignLines.push_back(line + l.rest);
+    return true;
+  }
+  if (l.overlong) {
     setErr(overlongLine);
     return false;
   }
@@ -98,6 +110,7 @@ std::string cfgText() {
   }
   for (const Setting* s : laterSettings())
     if (!atDefault(*s)) text += settingLine(*s) + '\n';
+  for (const std::string& line : foreignLines) text += line + '\n';
   return text;
 }
 
@@ -117,6 +130,7 @@ bool confFile() {
   fileEnd = false;
   cfgUnreadable = false;
   cfgLoaded = false;
+  foreignLines.clear();
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
@@ -134,34 +148,30 @@ bool confFile() {
     return false;
   }
   cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
-  const bool verdict = readCfgFile();
-  // A refused last line of an overlong file stops the run's switches.
-  if (!verdict) noteRefusal();
-  return verdict && !cfgUnreadable;
+  readCfgFile();
+  return !cfgUnreadable;
 }
 
 // Reads the lines in order: the 48 by their place, the later ones by their
 // switch name. A refused line is reported and keeps the value its element
 // had; a line longer than 159 characters is one refused line, so the lines
-// after it keep their places. Only a refused line 47 of a file that goes on
-// after it makes the read fail.
+// after it keep their places. The last line counts though no line end
+// follows it. The 48 lines are judged alike whatever follows them: a refused
+// line is reported, and the read goes on.
 bool readCfgFile() {
   if (cfgFile == nullptr) return false;
   errType.clear();
+  foreignLines.clear();
   long lineNo = 0;
-  bool verdict = true;
-  bool lastRefused = false;
   std::rewind(cfgFile);
   errno = 0;
-  std::string line;
-  while (!fileEnd) {
-    const bool overlong = readWholeLine(line, cfgFile);
-    if (fileEnd) break;
-    if (lineNo == cfgLines && lastRefused) verdict = false;
+  FileLine l;
+  while (!fileEnd && readFileLine(l, cfgFile)) {
+    std::string& line = l.text;
     bool ok = true;
     if (lineNo >= cfgLines) {
-      ok = handleLaterLine(line, overlong);
-    } else if (overlong) {
+      ok = handleLaterLine(l);
+    } else if (l.overlong) {
       setErr(overlongLine);
       ok = false;
     } else {
@@ -172,13 +182,13 @@ bool readCfgFile() {
       std::printf(" --> %s\n", errType.c_str());
       errType.clear();
     }
-    if (lineNo == cfgLines - 1) lastRefused = !ok;
     ++lineNo;
   }
+  fileEnd = true;
   if (std::ferror(cfgFile)) reportUnreadable(std::strerror(errno != 0 ? errno : EIO));
   std::fclose(cfgFile);
   cfgFile = nullptr;
-  return verdict;
+  return true;
 }
 
 bool writeCfgFile() {
