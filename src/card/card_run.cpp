@@ -14,6 +14,7 @@
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -102,6 +103,10 @@ bool openSentLog() {
   if (sameFileName(name, cfg.dest.s) || PS_isInputFile(name)) {
     std::printf("\nSent log file %s is the PostScript file or an input file of morvak; "
                 "no cards made\n", name.c_str());
+    return false;
+  }
+  if (const std::string why = outputRefusal(cfg.sentLog); !why.empty()) {
+    std::printf("\nSent log file %s is %s; no cards made\n", name.c_str(), why.c_str());
     return false;
   }
   std::string reason;

@@ -15,6 +15,7 @@
 #include "util/line_reader.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/settings.hpp"
+#include "platform/run_lock.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
@@ -47,6 +48,23 @@ bool cfgUnreadable = false;
 // judged by the file it came from, not by the one this run writes.
 bool cfgLoaded = false;
 struct stat loadedStat {};
+
+// A file that another user owns or that group or others may write is not
+// the user's own: the names of files it gives are not written (see
+// foreignName). Set when it is read, with the names it gave.
+struct ForeignNames {
+  const char* why = nullptr;  // "belongs to another user", ...; null for the user's own file
+  std::string dest, sentLog;  // as the file gave them
+  bool destSwitched = false, sentLogSwitched = false;  // this run's switches set them
+};
+ForeignNames foreign;
+
+// The default text of an element, from its row of the settings table.
+std::string defaultOf(cfgElType cfgType::*member) {
+  for (const Setting& st : settings())
+    if (st.element == member) return st.def;
+  return {};
+}
 
 // The lines after the 48 that are no setting of this program, in their
 // order, written back after the settings.
@@ -117,6 +135,11 @@ std::string cfgText() {
 // Replaces the file whole or not at all. A name that leads to something
 // other than a regular file, or through a link of another user, is refused.
 bool replaceFile(const std::string& name, const std::string& text) {
+  if (sameFileName(name, runLockFileName(defCfgFile))) {
+    std::printf("\nThe configuration file %s is not written: it is the lock file of morvak\n",
+                name.c_str());
+    return false;
+  }
   std::string reason;
   const WholeFile result = replaceWholeFile(name, text, reason);
   if (result == WholeFile::refused)
@@ -131,6 +154,7 @@ bool confFile() {
   cfgUnreadable = false;
   cfgLoaded = false;
   foreignLines.clear();
+  foreign = ForeignNames{};
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
@@ -149,6 +173,12 @@ bool confFile() {
   }
   cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
   readCfgFile();
+  if (cfgLoaded && loadedStat.st_uid != geteuid())
+    foreign.why = "belongs to another user";
+  else if (cfgLoaded && (loadedStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    foreign.why = "can be written by group or others";
+  foreign.dest = cfg.dest.s;
+  foreign.sentLog = cfg.sentLog.b ? cfg.sentLog.s : std::string();
   return !cfgUnreadable;
 }
 
@@ -194,6 +224,12 @@ bool readCfgFile() {
 bool writeCfgFile() {
   // Nothing was loaded from an unreadable file: keep it as it is.
   if (cfgUnreadable) return true;
+  // The file written is the user's: the names that the other's file gave
+  // and that this run did not give again are not passed on into it.
+  for (const Setting& st : settings())
+    if ((st.element == &cfgType::dest || st.element == &cfgType::sentLog) &&
+        !foreignName(cfg.*st.element).empty())
+      st.onOff ? selectCfg(cfg.*st.element, st.def) : loadCfg(cfg.*st.element, st.def);
   if (cfg.myMail.b && cfg.myBBS.b) selectCfg(cfg.myMail, "0");
   return replaceFile(defCfgFile, cfgText());
 }
@@ -227,6 +263,27 @@ bool storedCommandAllowed() {
   }
   if (openDirectory(defCfgFile)) return refuse("is in a directory that group or others can write");
   return true;
+}
+
+void noteSwitched(const cfgElType& element) {
+  if (&element == &cfg.dest) foreign.destSwitched = true;
+  if (&element == &cfg.sentLog) foreign.sentLogSwitched = true;
+}
+
+std::string foreignName(const cfgElType& element) {
+  if (foreign.why == nullptr) return {};
+  bool named = false;
+  if (&element == &cfg.dest)
+    named = !foreign.destSwitched && element.s == foreign.dest && element.s != defaultOf(&cfgType::dest);
+  else if (&element == &cfg.sentLog)
+    named = !foreign.sentLogSwitched && element.b && element.s == foreign.sentLog;
+  if (!named) return {};
+  return "named by the configuration file " + defCfgFile + ", which " + foreign.why;
+}
+
+std::string outputRefusal(const cfgElType& element) {
+  if (sameFileName(element.s, runLockFileName(defCfgFile))) return "the lock file of morvak";
+  return foreignName(element);
 }
 
 void write_a_qslPos(std::string& s, int16_t n) {

@@ -15,6 +15,7 @@
 #include "cfg/build_info.hpp"
 #include "platform/run_lock.hpp"
 #include "platform/shell.hpp"
+#include "platform/signals.hpp"
 #include "platform/streams.hpp"
 #include "util/exit_status.hpp"
 
@@ -55,13 +56,6 @@ static void generateCards() {
   endCardRun(written);
 }
 
-// The lock file of the directory that holds the configuration file.
-static std::string lockFileName() {
-  const auto slash = defCfgFile.rfind('/');
-  const std::string name = "morvak.lck";
-  return slash == std::string::npos ? name : defCfgFile.substr(0, slash + 1) + name;
-}
-
 // The stored command acts on what the run made (it prints the document, for
 // one), so it runs only after a run in which nothing failed.
 static void runStoredCommand() {
@@ -81,11 +75,12 @@ static void runStoredCommand() {
 // does not wait for its own caller.
 static int run(int argc, char** argv) {
   openClosedStandardStreams();
+  ignoreWriteSignals();
   fillBuildInfo();
   // --help and --version answer and end the run: nothing is stored or run.
   if (answerUsageWords(argc, argv)) return exitStatus;
   printBanner();
-  takeRunLock(lockFileName());
+  takeRunLock(runLockFileName(defCfgFile));
   if (getCfg(argc, argv)) generateCards();
   const bool written = writeCfgFile();
   releaseRunLock();

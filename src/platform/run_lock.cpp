@@ -11,12 +11,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/signals.hpp"
 
 namespace morvak {
 
 namespace {
 
 int lockFd = -1;
+bool lockIsFile = false;  // the lock is on the lock file, not on its directory
 std::string lockName;  // NOLINT(cert-err58-cpp): empty, cannot throw
 
 enum class Opened { file, none, notRegular };
@@ -53,7 +57,44 @@ bool stillNamed(const std::string& name, int fd) {
          a.st_ino == b.st_ino;
 }
 
+// Waits for the lock on fd, saying so once when another run holds it.
+bool lockOrWait(int fd, bool& told) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  if (!told) {
+    std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
+    told = true;
+  }
+  return lockWait(fd, LOCK_EX) == 0;
+}
+
+std::string directoryOfName(const std::string& name) {
+  const auto slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The lock on the directory of the lock file, for when the file itself
+// cannot be had: every run that meets the same file takes it.
+bool lockDirectory(const std::string& name, bool& told) {
+  const int fd = open(directoryOfName(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!lockOrWait(fd, told)) {
+    close(fd);
+    return false;
+  }
+  lockFd = fd;
+  lockIsFile = false;
+  return true;
+}
+
 }  // namespace
+
+std::string runLockFileName(const std::string& cfgFile) {
+  const auto slash = cfgFile.rfind('/');
+  const std::string name = "morvak.lck";
+  return slash == std::string::npos ? name : cfgFile.substr(0, slash + 1) + name;
+}
 
 bool takeRunLock(const std::string& name) {
   bool told = false;
@@ -65,23 +106,28 @@ bool takeRunLock(const std::string& name) {
                    name.c_str());
       return false;
     }
-    if (o == Opened::none) return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) {
-        close(fd);
-        return false;
-      }
-      if (!told) {
-        std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
-        told = true;
-      }
-      if (lockWait(fd, LOCK_EX) != 0) {
-        close(fd);
-        return false;
-      }
+    if (o == Opened::none) {
+      const int err = errno;
+      // A file that is there but may not be opened is another user's.
+      struct stat st {};
+      if (lstat(name.c_str(), &st) == 0)
+        std::fprintf(stderr, "\nLock file %s cannot be opened: %s; locking its directory instead\n",
+                     name.c_str(), std::strerror(err));
+      return lockDirectory(name, told);
+    }
+    if (!lockOrWait(fd, told)) {
+      close(fd);
+      return false;
     }
     if (stillNamed(name, fd)) {
+      // Named to the signal guard before it counts as held: a run ended by
+      // a signal leaves no lock file behind.
+      if (!guardLeftover(Leftover::lock, name.c_str())) {
+        close(fd);
+        return false;
+      }
       lockFd = fd;
+      lockIsFile = true;
       lockName = name;
       return true;
     }
@@ -91,8 +137,14 @@ bool takeRunLock(const std::string& name) {
 
 void releaseRunLock() {
   if (lockFd < 0) return;
-  // Removed while still held: a run waiting on this file finds it gone.
-  unlink(lockName.c_str());
+  if (lockIsFile) {
+    // Removed while still held: a run waiting on this file finds it gone.
+    EndingSignalsHeld held{};
+    holdEndingSignals(held);
+    unlink(lockName.c_str());
+    releaseLeftover(Leftover::lock);
+    letEndingSignals(held);
+  }
   close(lockFd);
   lockFd = -1;
 }
