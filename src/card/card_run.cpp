@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -211,21 +212,33 @@ void storeLatestCard() {
   if (!rules.newOnly || !takeLastText(cfg.lastCall, call)) cfg.lastCall.s.clear();
 }
 
-// Puts the sent log in place, or drops it. False when it could not be written.
+// Puts the sent log in place, or drops it. A run that failed never writes
+// it, and one that put no QSO on a card leaves it as it was: its records
+// that the logging program has not taken in yet stay. False when it could
+// not be written, or was not for a failed run.
 bool closeSentLog(bool keep) {
   if (!sentOpen) return true;
   sentOpen = false;
   const bool records = finishSentLog(sentWriter);
+  const bool put = keep && !runFailed && sentCount > 0;
   std::string reason;
-  const WholeFile done = closeWholeFile(sentFile, keep && records, reason);
+  const WholeFile done = closeWholeFile(sentFile, put && records, reason);
   if (!keep) return true;
-  if (done == WholeFile::written) {
-    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sentCount,
-                sentCount == 1 ? "QSO" : "QSOs");
+  const char* name = cfg.sentLog.s.c_str();
+  if (runFailed) {
+    std::printf("Sent log %s left as it was: the run failed.\n", name);
+    return false;
+  }
+  if (sentCount == 0) {
+    std::printf("Sent log %s left as it was: no QSO got a card.\n", name);
     return true;
   }
-  std::printf("\nError in writing to sent log file %s: %s\n", cfg.sentLog.s.c_str(),
-              records ? reason.c_str() : "write error");
+  if (done == WholeFile::written) {
+    std::printf("Sent log %s written, %ld %s.\n", name, sentCount, sentCount == 1 ? "QSO" : "QSOs");
+    return true;
+  }
+  std::printf("\nError in writing to sent log file %s: %s\n", name,
+              records ? reason.c_str() : std::strerror(sentWriter.error));
   return false;
 }
 
