@@ -144,7 +144,7 @@ void holdForLater(const Qso& q, int64_t minute) {
 
 // Whether a QSO gets a card, counted when it does not.
 bool chosenQso(const Qso& q, int64_t minute) {
-  if (!shape.selecting) return true;
+  if (!shape.selecting && !callHasControlBytes(q)) return true;
   const Refusal why = judgeQso(rules, selState, q, minute);
   countRefusal(counts, why);
   return why == Refusal::none;
@@ -265,7 +265,8 @@ void takeQsos(std::span<const Qso> batch) {
     return;
   }
   // Nothing to choose, hold or record: the batch goes on as it came.
-  if (!shape.selecting && !shape.holding && !shape.latestRule && !sentOpen) {
+  if (!shape.selecting && !shape.holding && !shape.latestRule && !sentOpen &&
+      std::none_of(batch.begin(), batch.end(), [](const Qso& q) { return callHasControlBytes(q); })) {
     if (!batch.empty()) anyPrinted = true;
     sinkQsos(batch);
     return;
@@ -336,7 +337,8 @@ std::string queueNoteOfTextLog() { return textLogQueueNote(rules); }
 std::string previewQso(const Qso& q) {
   const long number = ++previewNumber;
   const int64_t minute = qsoMinuteKey(q.texts);
-  const Refusal why = shape.selecting ? judgeQso(rules, selState, q, minute) : Refusal::none;
+  const Refusal why = shape.selecting || callHasControlBytes(q) ? judgeQso(rules, selState, q, minute)
+                                                                      : Refusal::none;
   std::string line = "QSO ";
   line += std::to_string(number);
   if (why != Refusal::none) {
