@@ -332,7 +332,7 @@ bool startCardPreview() {
   return previewing;
 }
 
-std::string queueNoteOfTextLog() { return textLogQueueNote(rules); }
+std::string queueNoteOfTextLog(std::string_view kind) { return textLogQueueNote(rules, kind); }
 
 std::string previewQso(const Qso& q) {
   const long number = ++previewNumber;

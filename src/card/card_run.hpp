@@ -38,9 +38,10 @@ bool endCardRun(bool written);
 // card run does; false when they choose nothing and group nothing (the
 // listing then stays as it is) or the date range holds no minute.
 bool startCardPreview();
-// For a text log: the line that says -qslsent and -sentvia judge ADIF
-// records only, when one of them is set; empty otherwise.
-std::string queueNoteOfTextLog();
+// For a text log (or a log of the kind given): the line that says -qslsent
+// and -sentvia judge ADIF records only, when one of them is set; empty
+// otherwise.
+std::string queueNoteOfTextLog(std::string_view kind = "text log");
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
 std::string previewQso(const Qso& q);

@@ -149,6 +149,8 @@ void takeDocumentSettings() {
 
 bool QSL_openDocument() {
   if (!PS_print_header()) return false;
+  // Cards that reach the edges of a Letter sheet: said as -shcfg says it.
+  if (const std::string note = letterMarginNote(); !note.empty()) std::printf("\n%s\n", note.c_str());
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;

@@ -151,9 +151,10 @@ std::string refusalText(Refusal why, const Qso& q) {
   return {};
 }
 
-std::string textLogQueueNote(const SelectionRules& rules) {
+std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind) {
   if (rules.qslSent.empty() && rules.sentVia == 0) return {};
-  return "-qslsent and -sentvia judge ADIF records only: every QSO of this text log passes them.";
+  return "-qslsent and -sentvia judge ADIF records only: every QSO of this " + std::string(kind) +
+         " passes them.";
 }
 
 void countRefusal(SelectionCounts& c, Refusal why) {

@@ -80,9 +80,10 @@ int64_t qsoMinuteKey(const CardTexts& t);
 // "outside -from/-to", "QSL_SENT N", "QSL_SENT_VIA D" and so on; empty for
 // a QSO that gets a card.
 std::string refusalText(Refusal why, const Qso& q);
-// The line the position test shows for a text log when -qslsent or
-// -sentvia is set (they judge ADIF records only); empty otherwise.
-std::string textLogQueueNote(const SelectionRules& rules);
+// The line the position test and the card run show for a text log (or, with
+// kind "Cabrillo log", a Cabrillo log) when -qslsent or -sentvia is set
+// (they judge ADIF records only); empty otherwise.
+std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind = "text log");
 
 // QSOs left out in one card run, by reason.
 struct SelectionCounts {
