@@ -320,6 +320,8 @@ void runAttack(const Attack& a) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(d.file(k)))) << k;
     before.push_back(readFile(d.file(k)));
   }
+  // A lock file that the attack put there is not the run's to remove.
+  const std::vector<std::string> had = leftovers(d.path);
   RunResult r;
   if (a.script != nullptr) {
     std::string script = a.script;
@@ -332,7 +334,7 @@ void runAttack(const Attack& a) {
   EXPECT_EQ(r.status, a.status) << r.out;
   for (const std::string& m : a.messages) EXPECT_TRUE(contains(r.out, m)) << "missing: " << m << "\n" << r.out;
   for (std::size_t k = 0; k < a.kept.size(); ++k) EXPECT_EQ(readFile(d.file(a.kept[k])), before[k]) << a.kept[k];
-  EXPECT_EQ(leftovers(d.path), std::vector<std::string>{}) << r.out;
+  EXPECT_EQ(leftovers(d.path), had) << r.out;
   if (fs::is_regular_file(d.file("LOG.PS")) && a.status == 0) {
     const GsResult gs = runGhostscript(d.file("LOG.PS"));
     EXPECT_FALSE(gs.error) << gs.output;
