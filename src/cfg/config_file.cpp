@@ -226,10 +226,14 @@ bool writeCfgFile() {
   if (cfgUnreadable) return true;
   // The file written is the user's: the names that the other's file gave
   // and that this run did not give again are not passed on into it.
-  for (const Setting& st : settings())
-    if ((st.element == &cfgType::dest || st.element == &cfgType::sentLog) &&
-        !foreignName(cfg.*st.element).empty())
-      st.onOff ? selectCfg(cfg.*st.element, st.def) : loadCfg(cfg.*st.element, st.def);
+  for (const Setting& st : settings()) {
+    const bool output = st.element == &cfgType::dest || st.element == &cfgType::sentLog;
+    if (!output || foreignName(cfg.*st.element).empty()) continue;
+    if (st.onOff)
+      selectCfg(cfg.*st.element, st.def);
+    else
+      loadCfg(cfg.*st.element, st.def);
+  }
   if (cfg.myMail.b && cfg.myBBS.b) selectCfg(cfg.myMail, "0");
   return replaceFile(defCfgFile, cfgText());
 }

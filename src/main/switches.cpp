@@ -142,7 +142,7 @@ bool redefCfg(std::string_view s) {
     return false;
   }
   const bool ok = action != nullptr ? runAction(action->act, value) : setBySwitch(*setting, value);
-  if (ok && setting != nullptr && setting->element != nullptr) noteSwitched(cfg.*setting->element);
+  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(cfg.*setting->element);
   if (!ok) {
     std::printf("\nSwitch error: %s. Illegal parameter: %s.\n", name.c_str(), value.c_str());
     std::printf("%s\n", errType.c_str());
