@@ -19,8 +19,8 @@ namespace morvak {
 
 namespace {
 
-int lockFd = -1;
-bool lockIsFile = false;  // the lock is on the lock file, not on its directory
+int lockFd = -1;  // the lock file, while it is held
+int dirFd = -1;   // its directory, while it is held
 std::string lockName;  // NOLINT(cert-err58-cpp): empty, cannot throw
 
 enum class Opened { file, none, notRegular };
@@ -74,8 +74,9 @@ std::string directoryOfName(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// The lock on the directory of the lock file, for when the file itself
-// cannot be had: every run that meets the same file takes it.
+// The lock on the directory of the lock file. A run takes it after the
+// lock file, or alone when the file cannot be had, so that a run that meets
+// another user's lock file still takes turns with every other run.
 bool lockDirectory(const std::string& name, bool& told) {
   const int fd = open(directoryOfName(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -83,8 +84,7 @@ bool lockDirectory(const std::string& name, bool& told) {
     close(fd);
     return false;
   }
-  lockFd = fd;
-  lockIsFile = false;
+  dirFd = fd;
   return true;
 }
 
@@ -127,8 +127,9 @@ bool takeRunLock(const std::string& name) {
         return false;
       }
       lockFd = fd;
-      lockIsFile = true;
       lockName = name;
+      // A directory that may not be read leaves the lock file alone to it.
+      lockDirectory(name, told);
       return true;
     }
     close(fd);
@@ -136,17 +137,20 @@ bool takeRunLock(const std::string& name) {
 }
 
 void releaseRunLock() {
-  if (lockFd < 0) return;
-  if (lockIsFile) {
+  if (lockFd >= 0) {
     // Removed while still held: a run waiting on this file finds it gone.
     EndingSignalsHeld held{};
     holdEndingSignals(held);
     unlink(lockName.c_str());
     releaseLeftover(Leftover::lock);
     letEndingSignals(held);
+    close(lockFd);
+    lockFd = -1;
   }
-  close(lockFd);
-  lockFd = -1;
+  if (dirFd >= 0) {
+    close(dirFd);
+    dirFd = -1;
+  }
 }
 
 }  // namespace morvak
