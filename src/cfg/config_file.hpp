@@ -19,7 +19,6 @@ bool writeCfgFile();
 // True when the stored operating-system command may run: the configuration
 // file belongs to the user and no one else can write it.
 bool storedCommandAllowed();
-void write_a_qslPos(std::string& s, int16_t n);
 
 // Notes that a switch of this run set the element.
 void noteSwitched(const cfgElType& element);
