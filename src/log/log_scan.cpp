@@ -112,7 +112,7 @@ static void cabrilloCard(const CabrilloQso& q, void* /*ctx*/) {
 static void readLogSource(LogSource& s) {
   // -qslsent and -sentvia judge ADIF records only: the card run says so.
   if (s.kind != LogKind::adif) {
-    const std::string note = queueNoteOfTextLog(s.kind == LogKind::cabrillo ? "Cabrillo log" : "text log");
+    const std::string note = queueNoteOfCardRun(s.kind == LogKind::cabrillo ? "Cabrillo log" : "text log");
     if (!note.empty()) std::printf("\n%s\n", note.c_str());
   }
   switch (s.kind) {
