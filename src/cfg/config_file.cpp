@@ -34,25 +34,31 @@ constexpr int cfgLines = 48;
 // The reason given for a line too long for the file.
 constexpr const char* overlongLine = "\nLine longer than 159 characters";
 
-// Set when the file exists but could not be read: then nothing of it was
-// loaded, and the file must not be overwritten with the defaults at the end
-// of the run.
-bool cfgUnreadable = false;
-
-// The owner and rights of the file as it was read; the stored command is
-// judged by the file it came from, not by the one this run writes.
-bool cfgLoaded = false;
-struct stat loadedStat {};
-
 // A file that another user owns or that group or others may write is not
 // the user's own: the names of files it gives are not written (see
-// foreignName). Set when it is read, with the names it gave.
+// foreignName).
 struct ForeignNames {
   const char* why = nullptr;  // "belongs to another user", ...; null for the user's own file
   std::string dest, sentLog;  // as the file gave them
   bool destSwitched = false, sentLogSwitched = false;  // this run's switches set them
 };
-ForeignNames foreign;
+
+// What the read of the file left for the rest of the run, made anew by
+// confFile.
+struct FileAsRead {
+  // The file exists but could not be read: then nothing of it was loaded,
+  // and it must not be overwritten with the defaults at the end of the run.
+  bool unreadable = false;
+  // The owner and rights of the file as it was read; the stored command is
+  // judged by the file it came from, not by the one this run writes.
+  bool loaded = false;
+  struct stat st {};
+  ForeignNames foreign;
+  // The lines after the 48 that are no setting of this program, in their
+  // order, written back after the settings.
+  std::vector<std::string> keptLines;
+};
+FileAsRead asRead;
 
 // The default text of an element, from its row of the settings table.
 std::string defaultOf(cfgElType cfgType::*member) {
@@ -60,10 +66,6 @@ std::string defaultOf(cfgElType cfgType::*member) {
     if (st.element == member) return st.def;
   return {};
 }
-
-// The lines after the 48 that are no setting of this program, in their
-// order, written back after the settings.
-std::vector<std::string> foreignLines;
 
 // Gives one of the 48 lines to its element or position: an on/off element
 // through selectCfg, any other through loadCfg.
@@ -88,7 +90,7 @@ bool handleLaterLine(const FileLine& l) {
     s = laterSetting(name);
   }
   if (s == nullptr) {
-    foreignLines.push_back(line + l.rest);
+    asRead.keptLines.push_back(line + l.rest);
     return true;
   }
   if (l.overlong) {
@@ -102,7 +104,7 @@ bool handleLaterLine(const FileLine& l) {
 void reportUnreadable(const char* reason) {
   std::printf("\nThe configuration file %s cannot be read: %s\n", defCfgFile.c_str(), reason);
   std::printf("It is left as it is; no switch is applied and no cards are made.\n");
-  cfgUnreadable = true;
+  asRead.unreadable = true;
   noteFailure();
 }
 
@@ -123,7 +125,7 @@ std::string cfgText() {
   }
   for (const Setting* s : laterSettings())
     if (!atDefault(*s)) text += settingLine(*s) + '\n';
-  for (const std::string& line : foreignLines) text += line + '\n';
+  for (const std::string& line : asRead.keptLines) text += line + '\n';
   return text;
 }
 
@@ -146,10 +148,7 @@ bool replaceFile(const std::string& name, const std::string& text) {
 
 bool confFile() {
   fileEnd = false;
-  cfgUnreadable = false;
-  cfgLoaded = false;
-  foreignLines.clear();
-  foreign = ForeignNames{};
+  asRead = FileAsRead{};
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
@@ -166,15 +165,16 @@ bool confFile() {
     reportUnreadable(reason.c_str());
     return false;
   }
-  cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
+  asRead.loaded = fstat(fileno(cfgFile), &asRead.st) == 0;
   readCfgFile();
-  if (cfgLoaded && loadedStat.st_uid != geteuid())
+  ForeignNames& foreign = asRead.foreign;
+  if (asRead.loaded && asRead.st.st_uid != geteuid())
     foreign.why = "belongs to another user";
-  else if (cfgLoaded && (loadedStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+  else if (asRead.loaded && (asRead.st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
     foreign.why = "can be written by group or others";
   foreign.dest = cfg.dest.s;
   foreign.sentLog = cfg.sentLog.b ? cfg.sentLog.s : std::string();
-  return !cfgUnreadable;
+  return !asRead.unreadable;
 }
 
 // Reads the lines in order: the 48 by their place, the later ones by their
@@ -186,7 +186,7 @@ bool confFile() {
 bool readCfgFile() {
   if (cfgFile == nullptr) return false;
   errType.clear();
-  foreignLines.clear();
+  asRead.keptLines.clear();
   long lineNo = 0;
   std::rewind(cfgFile);
   errno = 0;
@@ -218,7 +218,7 @@ bool readCfgFile() {
 
 bool writeCfgFile() {
   // Nothing was loaded from an unreadable file: keep it as it is.
-  if (cfgUnreadable) return true;
+  if (asRead.unreadable) return true;
   // The file written is the user's: the names that the other's file gave
   // and that this run did not give again are not passed on into it.
   for (const Setting& st : settings()) {
@@ -234,9 +234,9 @@ bool writeCfgFile() {
 }
 
 bool storedCommandAllowed() {
-  if (cfgUnreadable) return false;
+  if (asRead.unreadable) return false;
   // Without a file to read, the command came from this run's own switches.
-  if (!cfgLoaded) return true;
+  if (!asRead.loaded) return true;
   const char* name = defCfgFile.c_str();
   const auto refuse = [name](const char* why) {
     std::printf("\nStored command not run: %s %s\n", name, why);
@@ -249,7 +249,7 @@ bool storedCommandAllowed() {
     return stat(directoryOf(file).c_str(), &dir) != 0 || (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   };
   // The file as it was read: the target, when the name is a symbolic link.
-  const struct stat& st = loadedStat;
+  const struct stat& st = asRead.st;
   if (st.st_uid != geteuid()) return refuse("belongs to another user");
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return refuse("can be written by group or others");
   struct stat named {};
@@ -265,11 +265,12 @@ bool storedCommandAllowed() {
 }
 
 void noteSwitched(const cfgElType& element) {
-  if (&element == &cfg.dest) foreign.destSwitched = true;
-  if (&element == &cfg.sentLog) foreign.sentLogSwitched = true;
+  if (&element == &cfg.dest) asRead.foreign.destSwitched = true;
+  if (&element == &cfg.sentLog) asRead.foreign.sentLogSwitched = true;
 }
 
 std::string foreignName(const cfgElType& element) {
+  const ForeignNames& foreign = asRead.foreign;
   if (foreign.why == nullptr) return {};
   bool named = false;
   if (&element == &cfg.dest)
