@@ -29,7 +29,9 @@ bool QSL_blanks(long n) {
   constexpr long batch = 4096;
   for (long left = n; left > 0 && std::ferror(sink.doc.file) == 0; left -= batch)
     sinkBlankCards(sink, std::min(left, batch));
-  return QSL_completeSheet(sink);
+  // A file the header copies that could not be read fails the blank cards
+  // too, though their document is whole.
+  return QSL_completeSheet(sink) && !sink.doc.inputFailed;
 }
 
 }  // namespace morvak

@@ -15,8 +15,8 @@ namespace morvak {
 // be created nothing else is done: the log is not read and no count
 // printed. When it could not be written whole its cards never reach paper,
 // so the last card stored stays the one of the last document that did, and
-// no sent log is written. What failed is reported where it is met; the
-// outcome says whether the run failed.
+// no sent log is written. What failed is told where it is met and comes
+// back here; the outcome says whether the run failed.
 template <typename Read>
 Outcome cardDocument(Read read) {
   // The files of the run, the icon file read once for all that use it.
@@ -33,6 +33,9 @@ Outcome cardDocument(Read read) {
   read();
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
+  // A file the header copies that could not be read fails the run, though
+  // the document is whole.
+  failed = run.sink.doc.inputFailed;
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
   return written && !failed ? Outcome::done : Outcome::failed;

@@ -274,8 +274,9 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
     const std::string line = leftOutLine(run.counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
-  // A failure met on the way (a log that could not be read) is noted at once.
-  const bool sent = closeSentLog(run.sent, written, runFailed || run.heldFull);
+  // A failure met on the way (a file the document copies, a log that could
+  // not be read) leaves the sent log as it was.
+  const bool sent = closeSentLog(run.sent, written, failed || runFailed);
   if (!sent) failed = true;
   // The cards were made but not their sent log: the stored last card stays
   // as it was, so that the next run makes them again, with the sent log.

@@ -68,7 +68,7 @@ bool showConfiguration(std::string&) {
 bool setIconsSwitch(std::string& value) {
   const Setting& s = *switchSetting("-ICONS");
   const bool ok = s.set(s, value);
-  if (cfg.icons.b) setIcons();
+  if (cfg.icons.b && !setIcons()) noteFailure();
   return ok;
 }
 
