@@ -11,7 +11,8 @@
 namespace morvak {
 
 // Makes the document of the cards of the QSOs that `read` hands to the run
-// (through takeQsos), with the settings in force. When the document cannot
+// (through takeQsos), with the settings in force; `read` is false when the
+// log could not be read. When the document cannot
 // be created nothing else is done: the log is not read and no count
 // printed. When it could not be written whole its cards never reach paper,
 // so the last card stored stays the one of the last document that did, and
@@ -30,12 +31,13 @@ Outcome cardDocument(Read read) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }
-  read();
+  // A log that could not be read (told when met) fails the run.
+  failed = !read();
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
   // A file the header copies that could not be read fails the run, though
   // the document is whole.
-  failed = run.sink.doc.inputFailed;
+  if (run.sink.doc.inputFailed) failed = true;
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
   return written && !failed ? Outcome::done : Outcome::failed;

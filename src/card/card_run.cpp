@@ -17,7 +17,6 @@
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -276,7 +275,7 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
   }
   // A failure met on the way (a file the document copies, a log that could
   // not be read) leaves the sent log as it was.
-  const bool sent = closeSentLog(run.sent, written, failed || runFailed);
+  const bool sent = closeSentLog(run.sent, written, failed);
   if (!sent) failed = true;
   // The cards were made but not their sent log: the stored last card stays
   // as it was, so that the next run makes them again, with the sent log.

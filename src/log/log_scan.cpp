@@ -138,7 +138,7 @@ bool other_readLog() {
     std::fprintf(stderr, "Log file %s not found: the cards are empty\n", name.c_str());
   }
   fileEnd = true;
-  return true;
+  return !source.failed;
 }
 
 }  // namespace morvak

@@ -12,9 +12,8 @@ namespace morvak {
 
 // Reads the log named by cfg.logFileName once, from its start to its end,
 // and hands every QSO it holds to the cards. A missing log is an empty log,
-// named on standard error; a log that cannot be opened or read is reported
-// and marks the run failed (the QSOs read before a read error keep their
-// cards).
+// named on standard error. False when the log cannot be opened or read:
+// that is reported, and the QSOs read before a read error keep their cards.
 bool other_readLog();
 // True when the frequency box is captioned "BAND" (in any letter case): an
 // ADIF log then shows its BAND field.

@@ -79,7 +79,7 @@ static void listChunk(std::span<const std::string_view> lines, void* ctx) {
 // console, a line end in a terminal window of another width.
 static const char* rulerEnd = "";
 
-void qp_testlog() {
+bool qp_testlog() {
   fileEnd = false;
   std::printf("\nPrinting elements from log. Only lines with data as\n");
   std::printf("defined -QP... considered\n\n");
@@ -110,6 +110,7 @@ void qp_testlog() {
   }
   fileEnd = true;
   std::fflush(stdout);
+  return !source.failed;
 }
 
 void lprintCard(std::string_view line, const std::string& verdict) {

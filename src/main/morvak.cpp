@@ -29,7 +29,7 @@ static void printBanner() {
 
 // The cards of the log.
 static void generateCards() {
-  noteOutcome(cardDocument([] { other_readLog(); }));
+  noteOutcome(cardDocument([] { return other_readLog(); }));
 }
 
 // The stored command acts on what the run made (it prints the document, for

@@ -50,8 +50,9 @@ bool showManual(std::string&) {
 bool makeBlanks(std::string& value) { return chk_blanks(value); }
 
 bool testPositions(std::string&) {
-  qp_testlog();
+  const bool read = qp_testlog();
   showLetterMarginNote();
+  if (!read) noteFailure();
   return true;
 }
 
