@@ -14,6 +14,7 @@
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
+#include "log/log_reader.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -52,6 +53,9 @@ bool sentOpen = false;
 long sentCount = 0;
 WholeFileStream sentFile;
 SentLogWriter sentWriter;
+
+// The line on the records of the log that gave no card.
+std::string recordsLeftOut;
 
 // The -qptest preview.
 bool previewing = false;
@@ -92,6 +96,7 @@ bool readShape() {
   heldFull = false;
   latest = LatestCard{};
   anyPrinted = false;
+  recordsLeftOut.clear();
   return true;
 }
 
@@ -286,8 +291,9 @@ bool endCardRun(bool written) {
   if (passThrough) return true;
   passThrough = true;
   chosen = std::vector<Qso>{};
-  // The QSOs left out are told right under the count of the cards.
+  // The records and QSOs left out are told right under the count of the cards.
   if (written) {
+    if (!recordsLeftOut.empty()) std::printf("%s\n", recordsLeftOut.c_str());
     const std::string line = leftOutLine(counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
@@ -304,6 +310,15 @@ bool endCardRun(bool written) {
   storeLatestCard();
   return true;
 }
+
+QsoConsumer cardRunConsumer() {
+  QsoConsumer to;
+  to.take = [](std::span<const Qso> batch, void*) { takeQsos(batch); };
+  to.done = [](const LogCounts& c, void*) { recordsLeftOut = leftOutRecordsLine(c.kind, c); };
+  return to;
+}
+
+QsoPreview cardPreview() { return {startCardPreview, queueNoteOfTextLog, previewQso, endCardPreview}; }
 
 bool startCardPreview() {
   if (!readShape()) return false;

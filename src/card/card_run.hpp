@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 
-#include "card/qso.hpp"
+#include "log/position_test.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
 
@@ -23,6 +24,11 @@ bool startCardRun();
 // The QSOs of a batch, in log order, from any reader of a log. The texts
 // are read during the call only. Outside a card run they go to the sink.
 void takeQsos(std::span<const Qso> batch);
+// The card run as the log readers see it: takeQsos for every batch, and the
+// counts of the records left out for the line under the card count.
+QsoConsumer cardRunConsumer();
+// The -qptest view of the choice, for the listing.
+QsoPreview cardPreview();
 // After the log: the QSOs held for their order or their rows go to the
 // sink, card by card.
 void finishCardRun();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
 

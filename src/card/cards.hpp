@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "cfg/config.hpp"
 
 namespace morvak {

@@ -24,6 +24,13 @@ static int tailColumn(std::string_view line, const tlpos& q) {
   return static_cast<int>(col);
 }
 
+std::string_view lineColumns(std::string_view line, int first, int last) {
+  first = std::max(first, 0);
+  if (last < first || static_cast<std::size_t>(first) >= line.size()) return {};
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(last), line.size() - 1);
+  return line.substr(static_cast<std::size_t>(first), end + 1 - static_cast<std::size_t>(first));
+}
+
 std::string_view chunkView(std::string_view line, const tlpos& q) {
   // The field is cut as a view of the line, without its leading blanks: a
   // card takes nine of these, and the card path copies none of them. Fixed
@@ -34,12 +41,9 @@ std::string_view chunkView(std::string_view line, const tlpos& q) {
     h = headColumn(line, q);
     t = tailColumn(line, q);
   }
-  h = std::max(h, 0);
-  if (t < h || static_cast<std::size_t>(h) >= line.size()) return {};
-  const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), line.size() - 1);
-  std::size_t first = static_cast<std::size_t>(h);
-  while (first <= last && line[first] == ' ') ++first;
-  return line.substr(first, last + 1 - first);
+  std::string_view field = lineColumns(line, h, t);
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  return field;
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q) {

@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "cfg/positions.hpp"
 
 namespace morvak {
+
+// The columns first to last of the line, both included, as far as the line
+// goes (a first column below 0 is 0): the one cut of a field from a line.
+std::string_view lineColumns(std::string_view line, int first, int last);
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q);
 // The text getChunk gives, as a view into the line.

@@ -11,7 +11,7 @@
 #include "cfg/config_file.hpp"
 #include "main/switches.hpp"
 #include "main/usage.hpp"
-#include "log/log_scan.hpp"
+#include "log/log_reader.hpp"
 #include "cfg/build_info.hpp"
 #include "platform/run_lock.hpp"
 #include "platform/shell.hpp"
@@ -42,7 +42,7 @@ static void generateCards() {
   }
   const cfgElType lastYr = cfg.last_yr, lastMon = cfg.last_mon, lastDay = cfg.last_day,
                   lastTime = cfg.last_time;
-  other_readLog();
+  other_readLog(cardRunConsumer());
   finishCardRun();
   const bool written = QSL_completeSheet();
   if (!written) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/config_show.hpp"
@@ -76,7 +77,7 @@ bool runAction(Act act, std::string_view value) {
     case Act::blanks:
       return chk_blanks(value);
     case Act::qptest:
-      qp_testlog();
+      qp_testlog(cardPreview());
       showLetterMarginNote();
       return true;
     case Act::setdef:

@@ -5,6 +5,7 @@
 // QSO have their fixed forms (time "HH:MM", day of two digits, month
 // Jan..Dec, year of four digits), no text is longer than the data kept, and
 // the counts agree with the calls.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "log/adif.hpp"
+#include "log/log_source.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static_cast<void>(isAdifContent(input));
   const std::string path = fuzz::inPrivateDir("LOG.ADI");
   fuzz::writeBytes(path, input);
-  static_cast<void>(isAdifFile(path));
+  static_cast<void>(logKindOf(input.substr(0, std::min(input.size(), logHeadSize))));
 
   std::FILE* log = std::fopen(path.c_str(), "rb");
   if (log == nullptr) fuzz::fail("cannot open the log", path);

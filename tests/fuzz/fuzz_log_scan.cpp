@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <string>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
+#include "log/log_reader.hpp"
 #include "log/log_source.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "log/chunked_scan.hpp"
@@ -94,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdNo = 0;
   crdCntTot = 0;
   fuzz::startCapture();
-  other_readLog();
-  fuzz::check(genLogFile == nullptr, "the log is still open after the scan");
+  other_readLog(cardRunConsumer());
   fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
   const std::string printed = fuzz::captured();
   const std::string document = fuzz::takeDocument(doc);
@@ -129,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (oneByOne)
       test::scanCardByCard(log);
     else
-      scanTextLog(log, {160 + size % 200});
+    {
+      LogCounts counts;
+      scanTextLog(log, {160 + size % 200}, {}, cardRunConsumer(), counts);
+    }
     std::fclose(log);
     fuzz::startCapture();
     fuzz::check(QSL_completeSheet(), "the document in memory could not be written again");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "log/log_source.hpp"
 #include "util/line_reader.hpp"
 #include "support/run_morvak.hpp"
 
@@ -64,27 +65,35 @@ TEST(Adif, RecognisedByContent) {
   for (const Case& c : cases) EXPECT_EQ(isAdifContent(c.text), c.adif) << c.what;
 }
 
+// The kind of a log is told by its first logHeadSize bytes.
+LogKind kindOfFile(const std::string& name) {
+  LogSource s;
+  if (!openLog(s, name)) return LogKind::text;
+  closeLog(s);
+  return s.kind;
+}
+
 TEST(Adif, FilesRecognisedByTheirStart) {
   test::TempDir dir;
-  EXPECT_TRUE(isAdifFile(test::examplePath("sample.adi")));
-  EXPECT_TRUE(isAdifFile(test::examplePath("mixed.adi")));
-  EXPECT_FALSE(isAdifFile(test::examplePath("LOG-EQF.LOG")));
-  EXPECT_FALSE(isAdifFile(dir.file("none.adi")));
-  // Only the first adifProbeSize bytes are looked at: a header that long
-  // leaves the first record out of sight, and the file reads as a text log.
-  std::string longHeader(adifProbeSize, 'x');
+  EXPECT_EQ(kindOfFile(test::examplePath("sample.adi")), LogKind::adif);
+  EXPECT_EQ(kindOfFile(test::examplePath("mixed.adi")), LogKind::adif);
+  EXPECT_EQ(kindOfFile(test::examplePath("LOG-EQF.LOG")), LogKind::text);
+  // Only the first bytes are looked at: a header that long leaves the first
+  // record out of sight, and the file reads as a text log.
+  std::string longHeader(logHeadSize, 'x');
   test::writeFile(dir.file("long.adi"), longHeader + "<EOH><CALL:5>N0ABC<EOR>");
-  EXPECT_FALSE(isAdifFile(dir.file("long.adi")));
-  longHeader.resize(adifProbeSize - 100);
+  EXPECT_EQ(kindOfFile(dir.file("long.adi")), LogKind::text);
+  longHeader.resize(logHeadSize - 100);
   test::writeFile(dir.file("long.adi"), longHeader + "<EOH><CALL:5>N0ABC<EOR>");
-  EXPECT_TRUE(isAdifFile(dir.file("long.adi")));
+  EXPECT_EQ(kindOfFile(dir.file("long.adi")), LogKind::adif);
 }
 
 TEST(Adif, FrequencyText) {
   const std::pair<const char*, const char*> cases[] = {
       {"14.025000", "14.025"}, {"7.0", "7.0"},       {"14.0250", "14.025"},
-      {"3.5", "3.5"},          {"144.30000", "144.300"}, {"14.02512", "14.02512"},
-      {"14.0251000", "14.0251"}, {"14", "14"},      {"10368.100000", "10368.100"},
+      {"3.5", "3.5"},          {"144.30000", "144.300"}, {"14.02512", "14.025"},
+      {"14.0251000", "14.025"}, {"14", "14"},       {"10368.100000", "10368.100"},
+      {"14.076634", "14.077"}, {"145.987129", "145.987"}, {"28.0755", "28.076"},
       {"14.000", "14.000"},    {"abc", "abc"},     {"14.025.0", "14.025.0"},
       {"", ""},
   };
@@ -160,8 +169,11 @@ TEST(Adif, RecordsGiveTheEightTexts) {
        {la1ab}},
       {"a truncated last record", rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>12", false,
        {la1ab}},
-      {"a file ending inside a tag", rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<EO",
-       false, {la1ab}},
+      {"a whole last record without <EOR>", rec2 + "<CALL:5>n0abc<QSO_DATE:8>20240101<TIME_ON:4>1200\n",
+       false, {la1ab, {"N0ABC", "", "", "", "12:00", "01", "Jan", "2024"}}},
+      {"a whole last record ending in a broken tag",
+       rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<EO", false,
+       {la1ab, {"N0ABC", "", "", "", "12:00", "01", "Jan", "2024"}}},
       {"a malformed tag spoils its record only",
        "<CALL:5>N0ABC<QSO_DATE:x8>20240101<TIME_ON:4>1200<EOR>" + rec2, false, {la1ab}},
       {"tag-like text inside field data",
@@ -226,7 +238,13 @@ TEST(Adif, SampleLogs) {
   EXPECT_TRUE(m.ok);
   // Text between the records, records without a call or with a date in
   // another form, a malformed tag and the record cut off are left out.
-  EXPECT_EQ(m.stats.records, 7);
+  EXPECT_EQ(m.stats.records, 8);
+  EXPECT_EQ(m.stats.records - m.stats.qsos,
+            m.stats.leftOut[static_cast<std::size_t>(LeftOut::noCall)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::badDate)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::damaged)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::cutShort)]);
+  EXPECT_EQ(m.stats.leftOut[static_cast<std::size_t>(LeftOut::cutShort)], 1);
   const std::vector<Texts> mixed = {
       {"OZ9QXA", "579", "CW", "80m", "07:12", "03", "Jan", "2024"},
       {"SM9ZQB", "", "cw", "80M", "07:31", "03", "Jan", "2024"},

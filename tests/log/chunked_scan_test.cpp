@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -19,6 +20,12 @@
 
 namespace morvak {
 namespace {
+
+// The text log scanned into the cards, as the card run takes it.
+void scanToCards(std::FILE* f, ScanShape shape) {
+  LogCounts counts;
+  scanTextLog(f, shape, {}, cardRunConsumer(), counts);
+}
 
 tlpos pos(int h, int t) {
   tlpos p;
@@ -167,7 +174,7 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
       const Outcome want = scanWith(log, perSheet, startNo, test::scanCardByCard);
       for (const ScanShape& shape : shapes) {
         const Outcome got =
-            scanWith(log, perSheet, startNo, [&](std::FILE* f) { scanTextLog(f, shape); });
+            scanWith(log, perSheet, startNo, [&](std::FILE* f) { scanToCards(f, shape); });
         EXPECT_EQ(got, want) << what << ", " << perSheet << " a sheet, chunks of "
                              << shape.chunkBytes << " bytes";
       }
@@ -182,7 +189,7 @@ TEST(ChunkedScan, LastCardSettingsSkipCardsWithATextTheirRulesRefuse) {
   log += "07 Apr 01 12 34             LA1ABC     14.025 CW   599\n";
   log += "08 May 02 13 0000000000035  LA1ABC     14.025 CW   599\n";
   log += "09 Jun 03 14 0000000000036  LA1ABC     14.025 CW   599\n";
-  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanTextLog(f, {160}); });
+  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanToCards(f, {160}); });
   EXPECT_EQ(got.lastTime, "12:34");
   EXPECT_EQ(got.lastYr, "1901");
   EXPECT_EQ(got.lastMon, "Apr");

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "card/card_run.hpp"
+#include "log/log_reader.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -137,11 +139,10 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   test::TempDir dir;
   p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(other_readLog());
+  other_readLog(cardRunConsumer());
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(PS_close());
-  EXPECT_EQ(genLogFile, nullptr);
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
   r.status = exitStatus;
