@@ -84,6 +84,18 @@ constexpr const char* littleboxLines[] = {
     "n_w_littlebox 0 rlineto closepath 0.1 setlinewidth stroke} def",
 };
 
+// A text shown in a box of a given width: set narrower when it is wider,
+// as it stands otherwise. The width of a QSO box's text is the box less the
+// inset of its text and a small margin on the right, room for six
+// characters of the QSO font. Any face of a card or label may call fitshow.
+constexpr const char* fitshowLines[] = {
+    "% (text) width fitshow: the text at the current point, narrower when wider than width.",
+    "/fitshow {1 index stringwidth pop 2 copy lt",
+    "  {div gsave currentpoint translate 1 scale 0 0 moveto show grestore}",
+    "  {pop pop show} ifelse} def",
+    "/w_boxdata {w_littlebox 0.05 inch sub 0.3 sub} def",
+};
+
 struct FontProc {
   const char* name;
   const char* base;
@@ -120,7 +132,7 @@ void fixedBox(const char* i, const char* name, const char* caption) {
   std::string head = "/";
   head += name;
   oPS(head + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption + ") show");
-  oPS(n + " poslittleboxdata font_QSOinfo show " + n + " poslittlebox littlebox} def");
+  oPS(n + " poslittleboxdata font_QSOinfo w_boxdata fitshow " + n + " poslittlebox littlebox} def");
 }
 
 void writeGeometry() {
@@ -149,6 +161,7 @@ void writeGeometry() {
   oPS("  h_qslinfo h_littlebox add 0.1 inch sub moveto} def");
   oPS("/poslittleboxdata {w_littlebox mul margin add 0.05 inch add");
   oPS(" h_qslinfo 0.05 inch add moveto} def");
+  writeLines(fitshowLines);
 }
 
 void writeBoxes() {
@@ -158,10 +171,10 @@ void writeBoxes() {
   fixedBox("3", "UTC_box", "UTC");
   oPS("/MHz_box {4 poslittleboxtext font_QSOinfoheader");
   prt_my(cfg.bandFrq.s);
-  oPS("show 4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox} def");
+  oPS("show 4 poslittleboxdata font_QSOinfo w_boxdata fitshow 4 poslittlebox littlebox} def");
   oPS("/mode_box {5 poslittleboxtext font_QSOinfoheader");
   prt_my(cfg.modlbl.s);
-  oPS(" show 5 poslittleboxdata font_QSOinfo show 5 poslittlebox littlebox} def");
+  oPS(" show 5 poslittleboxdata font_QSOinfo w_boxdata fitshow 5 poslittlebox littlebox} def");
   fixedBox("6", "RST_box", "RST");
 }
 
@@ -280,7 +293,7 @@ void writeRowsGeometry() {
 constexpr const char* printRowsLines[] = {
     "% Call sign, seven texts for each QSO, the number of QSOs.",
     "/printrow {/qso_row exch def font_QSOinfo",
-    "  0 1 6 {qso_row posrowdata show} for} def",
+    "  0 1 6 {qso_row posrowdata w_boxdata fitshow} for} def",
     "/printrows {/qso_count exch def",
     "  qso_count 7 mul index () () () () () () () printcard",
     "  qso_count 1 sub -1 0 {printrow} for pop} def",
