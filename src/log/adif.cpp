@@ -176,7 +176,7 @@ const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // when FREQ is absent, and when it does not lie in the record's BAND (a
 // frequency written in Hz or kHz, say), since then its unit is wrong.
 std::string frequencyBoxText(std::string_view freqField, std::string_view bandField) {
-  const std::string freq = adifFrequency(freqField);
+  std::string freq = adifFrequency(freqField);
   if (freq.empty()) return std::string(bandField);
   const std::string_view band = adifBandName(bandField);
   uint64_t hz = 0;

@@ -104,10 +104,11 @@ bool readLog(LogSource& s, const QsoConsumer& to, LogCounts& counts) {
       AdifStats stats;
       AdxError error;
       ok = adx_readLog(s.f, adifBandWanted(), adifQso, &h, &stats, s.head, adifLeftOut, &error);
-      if (error.line != 0)
+      if (error.line != 0) {
         std::printf("\nADX log file %s is malformed at line %lu (%s): the records after it are not "
                     "read\n",
                     s.name.c_str(), error.line, error.what.c_str());
+      }
       counts.records = stats.records;
       counts.qsos = stats.qsos;
       counts.leftOut = stats.leftOut;
@@ -140,24 +141,26 @@ static void reportNoQso(const LogSource& s, const LogCounts& c) {
       break;
     case LogKind::adif:
     case LogKind::adx:
-      if (c.records == 0)
+      if (c.records == 0) {
         std::fprintf(stderr, "Log file %s gives no QSO: it is %s without a record\n", name,
                      s.kind == LogKind::adx ? "an ADX log" : "an ADIF log");
-      else
+      } else {
         std::fprintf(stderr,
                      "Log file %s gives no QSO: none of its %s records gives a card; -qptest "
                      "shows why\n",
                      name, groupedNumber(c.records).c_str());
+      }
       break;
     case LogKind::cabrillo:
-      if (c.records == 0)
+      if (c.records == 0) {
         std::fprintf(stderr, "Log file %s gives no QSO: it is a Cabrillo log without a QSO: line\n",
                      name);
-      else
+      } else {
         std::fprintf(stderr,
                      "Log file %s gives no QSO: none of its %s QSO: lines gives a card; -qptest "
                      "shows why\n",
                      name, groupedNumber(c.records).c_str());
+      }
       break;
   }
 }
