@@ -24,13 +24,6 @@ static int tailColumn(std::string_view line, const tlpos& q) {
   return static_cast<int>(col);
 }
 
-std::string_view lineColumns(std::string_view line, int first, int last) {
-  first = std::max(first, 0);
-  if (last < first || static_cast<std::size_t>(first) >= line.size()) return {};
-  const auto end = std::min<std::size_t>(static_cast<std::size_t>(last), line.size() - 1);
-  return line.substr(static_cast<std::size_t>(first), end + 1 - static_cast<std::size_t>(first));
-}
-
 std::string_view chunkView(std::string_view line, const tlpos& q) {
   // The field is cut as a view of the line, without its leading blanks: a
   // card takes nine of these, and the card path copies none of them. Fixed
