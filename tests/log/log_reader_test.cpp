@@ -31,6 +31,7 @@ std::string numbered(long n, std::string_view why) {
 }
 
 Seen readAll(const std::string& name) {
+  cfg_setDef();
   Seen seen;
   LogSource s;
   if (!openLog(s, name)) return seen;
