@@ -34,9 +34,10 @@ std::string_view chunkView(std::string_view line, const tlpos& q) {
     h = headColumn(line, q);
     t = tailColumn(line, q);
   }
-  std::string_view field = lineColumns(line, h, t);
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  return field;
+  const std::string_view field = lineColumns(line, h, t);
+  std::size_t first = 0;
+  while (first < field.size() && field[first] == ' ') ++first;
+  return {field.data() + first, field.size() - first};
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q) {

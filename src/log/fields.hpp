@@ -17,7 +17,8 @@ inline std::string_view lineColumns(std::string_view line, int first, int last) 
   first = std::max(first, 0);
   if (last < first || static_cast<std::size_t>(first) >= line.size()) return {};
   const auto end = std::min<std::size_t>(static_cast<std::size_t>(last), line.size() - 1);
-  return line.substr(static_cast<std::size_t>(first), end + 1 - static_cast<std::size_t>(first));
+  // In bounds by the test above: no second test of substr.
+  return {line.data() + first, end + 1 - static_cast<std::size_t>(first)};
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q);

@@ -20,8 +20,9 @@ int16_t maxPos() {
 // The characters of the columns hd to tl, both included, as far as the line
 // goes, whatever the kinds of the position. A view into the line: the
 // recognisers look at every line of the log, and a copy of each field would
-// cost more than the test itself.
-static std::string_view fieldText(std::string_view line, const tlpos& q) {
+// cost more than the test itself. Kept out of line: the five recognisers
+// then stay small enough to be inlined where isQsoLine calls them.
+[[gnu::noinline]] static std::string_view fieldText(std::string_view line, const tlpos& q) {
   return lineColumns(line, q.hd, q.tl);
 }
 
