@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "util/dates.hpp"
 #include "util/radio_units.hpp"
 #include "util/stream_feed.hpp"
 #include "util/strings.hpp"
@@ -12,31 +13,8 @@ namespace morvak {
 
 namespace {
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool isLetterByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlankByte(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool allDigits(std::string_view s) {
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
-bool sameText(std::string_view a, std::string_view upperB) {
-  if (a.size() != upperB.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upperChar(a[k]) != upperB[k]) return false;
-  return true;
-}
-
 bool beginsWith(std::string_view s, std::string_view upperPrefix) {
-  return s.size() >= upperPrefix.size() && sameText(s.substr(0, upperPrefix.size()), upperPrefix);
+  return s.size() >= upperPrefix.size() && sameLetters(s.substr(0, upperPrefix.size()), upperPrefix);
 }
 
 // The words of a line, split at blanks and tabs.
@@ -44,9 +22,9 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && isBlankByte(line[i])) ++i;
+    while (i < line.size() && isOneOf(line[i], lineSpace)) ++i;
     const std::size_t start = i;
-    while (i < line.size() && !isBlankByte(line[i])) ++i;
+    while (i < line.size() && !isOneOf(line[i], lineSpace)) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
@@ -85,13 +63,13 @@ bool isGrid(std::string_view s) {
 bool isBaseCall(std::string_view s, bool grids) {
   if (s.size() < 3 || s.size() > 12) return false;
   for (char c : s)
-    if (!isdigitChar(c) && !isLetterByte(c)) return false;
+    if (!isdigitChar(c) && !isAsciiLetter(c)) return false;
   std::size_t lastDigit = s.size();
   for (std::size_t k = 0; k < s.size(); ++k)
     if (isdigitChar(s[k])) lastDigit = k;
   if (lastDigit == s.size() || lastDigit + 1 == s.size()) return false;
   for (std::size_t k = 0; k < lastDigit; ++k)
-    if (isLetterByte(s[k])) return grids || !isGrid(s);
+    if (isAsciiLetter(s[k])) return grids || !isGrid(s);
   return false;
 }
 
@@ -104,7 +82,7 @@ bool hasCallForm(std::string_view text, bool grids) {
     const std::string_view part = text.substr(0, slash);
     if (part.empty()) return false;
     for (char c : part)
-      if (!isdigitChar(c) && !isLetterByte(c)) return false;
+      if (!isdigitChar(c) && !isAsciiLetter(c)) return false;
     if (isBaseCall(part, grids)) call = true;
     if (slash == std::string_view::npos) break;
     text.remove_prefix(slash + 1);
@@ -133,9 +111,6 @@ bool reportOf(std::string_view s, std::string& rpt) {
   rpt = digits;
   return true;
 }
-
-const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The worked call among the words after the time, by its place: the
 // templates of the format put as many exchange fields after the sent call
@@ -236,7 +211,7 @@ bool qsoLineTexts(std::string_view line, std::string_view ownCall, CabrilloQso& 
   q.time += ':';
   q.time.append(time.substr(2, 2));
   q.day.assign(date.substr(8, 2));
-  q.mon.assign(monthNames[twoDigits(date.substr(5, 2)) - 1]);
+  q.mon.assign(shortMonthName(twoDigits(date.substr(5, 2))));
   q.yr.assign(date.substr(0, 4));
   q.line = line;
   return true;
@@ -250,7 +225,7 @@ bool isCabrilloStart(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    const std::string_view line = trimmed(bytes.substr(0, end));
+    const std::string_view line = trimmed(bytes.substr(0, end), lineSpace);
     if (!line.empty()) return beginsWith(line, "START-OF-LOG:");
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
@@ -261,7 +236,7 @@ bool isCabrilloStart(std::string_view bytes) {
 // ---- lines ------------------------------------------------------------------
 
 std::string cabrilloOwnCall(std::string_view line) {
-  line = trimmed(line);
+  line = trimmed(line, lineSpace);
   if (!beginsWith(line, "CALLSIGN:")) return std::string();
   const std::vector<std::string_view> words = wordsOf(line.substr(9));
   return words.empty() ? std::string() : std::string(words[0]);
@@ -337,7 +312,7 @@ void qsoLine(Reader& r, std::string_view line) {
 
 void endLine(Reader& r) {
   ++r.stats.lines;
-  const std::string_view line = trimmed(r.line);
+  const std::string_view line = trimmed(r.line, lineSpace);
   if (r.ended) {
     // Nothing after the end of the log counts.
   } else if (beginsWith(line, "END-OF-LOG:")) {

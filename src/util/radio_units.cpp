@@ -9,8 +9,6 @@ namespace morvak {
 
 namespace {
 
-bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isdigitChar); }
-
 struct BandWord {
   std::string_view field;  // as Cabrillo writes the band, upper case
   std::string_view adif;   // the ADIF band

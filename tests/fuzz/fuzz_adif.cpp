@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static_cast<void>(isAdifContent(input));
   const std::string path = fuzz::inPrivateDir("LOG.ADI");
   fuzz::writeBytes(path, input);
-  static_cast<void>(logKindOf(input.substr(0, std::min(input.size(), logHeadSize))));
+  static_cast<void>(logKindOf(input.substr(0, logHeadSize)));
 
   std::FILE* log = std::fopen(path.c_str(), "rb");
   if (log == nullptr) fuzz::fail("cannot open the log", path);

@@ -65,27 +65,26 @@ TEST(Adif, RecognisedByContent) {
   for (const Case& c : cases) EXPECT_EQ(isAdifContent(c.text), c.adif) << c.what;
 }
 
-// The kind of a log is told by its first logHeadSize bytes.
-LogKind kindOfFile(const std::string& name) {
-  LogSource s;
-  if (!openLog(s, name)) return LogKind::text;
-  closeLog(s);
-  return s.kind;
-}
-
 TEST(Adif, FilesRecognisedByTheirStart) {
   test::TempDir dir;
-  EXPECT_EQ(kindOfFile(test::examplePath("sample.adi")), LogKind::adif);
-  EXPECT_EQ(kindOfFile(test::examplePath("mixed.adi")), LogKind::adif);
-  EXPECT_EQ(kindOfFile(test::examplePath("LOG-EQF.LOG")), LogKind::text);
-  // Only the first bytes are looked at: a header that long leaves the first
-  // record out of sight, and the file reads as a text log.
-  std::string longHeader(logHeadSize, 'x');
+  const auto isAdifFile = [](const std::string& name) {
+    LogSource source;
+    const bool adif = openLog(source, name) && source.kind == LogKind::adif;
+    closeLog(source);
+    return adif;
+  };
+  EXPECT_TRUE(isAdifFile(test::examplePath("sample.adi")));
+  EXPECT_TRUE(isAdifFile(test::examplePath("mixed.adi")));
+  EXPECT_FALSE(isAdifFile(test::examplePath("LOG-EQF.LOG")));
+  EXPECT_FALSE(isAdifFile(dir.file("none.adi")));
+  // Only the first adifProbeSize bytes are looked at: a header that long
+  // leaves the first record out of sight, and the file reads as a text log.
+  std::string longHeader(adifProbeSize, 'x');
   test::writeFile(dir.file("long.adi"), longHeader + "<EOH><CALL:5>N0ABC<EOR>");
-  EXPECT_EQ(kindOfFile(dir.file("long.adi")), LogKind::text);
-  longHeader.resize(logHeadSize - 100);
+  EXPECT_FALSE(isAdifFile(dir.file("long.adi")));
+  longHeader.resize(adifProbeSize - 100);
   test::writeFile(dir.file("long.adi"), longHeader + "<EOH><CALL:5>N0ABC<EOR>");
-  EXPECT_EQ(kindOfFile(dir.file("long.adi")), LogKind::adif);
+  EXPECT_TRUE(isAdifFile(dir.file("long.adi")));
 }
 
 TEST(Adif, FrequencyText) {
