@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -25,7 +26,14 @@ struct Reader {
   std::string data;        // its data so far
   std::string adi;         // the field as ADI text
   bool stopped = false;    // the document was malformed; nothing more is read
+  std::string start;       // the first bytes, held until expat can tell their encoding
+  bool started = false;
 };
+
+// Expat tells the encoding of a document by its first four bytes (a byte
+// order mark, UTF-16 "<?"): it is given them at once, wherever the start
+// of the log ended.
+constexpr std::size_t encodingBytes = 4;
 
 bool named(const XML_Char* name, std::string_view what) { return std::string_view(name) == what; }
 
@@ -81,7 +89,17 @@ void parse(Reader& r, const char* p, std::size_t n, bool last) {
 }
 
 void parseBlock(const char* p, std::size_t n, void* ctx) {
-  parse(*static_cast<Reader*>(ctx), p, n, false);
+  Reader& r = *static_cast<Reader*>(ctx);
+  if (!r.started) {
+    const std::size_t take = std::min(n, encodingBytes - r.start.size());
+    r.start.append(p, take);
+    p += take;
+    n -= take;
+    if (r.start.size() < encodingBytes) return;
+    r.started = true;
+    parse(r, r.start.data(), r.start.size(), false);
+  }
+  parse(r, p, n, false);
 }
 
 std::string_view withoutBlanks(std::string_view s) {
@@ -127,7 +145,10 @@ bool adx_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifS
   XML_SetCharacterDataHandler(r.parser, onText);
   startAdifFeed(r.adif, band, onQso, ctx, onLeftOut);
   const bool ok = feedHeadAndStream(head, f, parseBlock, &r);
-  if (ok) parse(r, nullptr, 0, true);
+  if (ok) {
+    if (!r.started) parse(r, r.start.data(), r.start.size(), false);
+    parse(r, nullptr, 0, true);
+  }
   if (error != nullptr) {
     *error = AdxError{};
     if (r.stopped) {
