@@ -56,7 +56,7 @@ void printCardSummary(const CardTexts& t, const std::string& verdict) {
 }
 
 std::string verdictOf(const Listing& l, const Qso& q) {
-  return l.previewing ? l.preview->verdict(q) : std::string();
+  return l.previewing ? l.preview->verdict(l.preview->ctx, q) : std::string();
 }
 
 void printRulers(const Listing& l) {
@@ -82,7 +82,8 @@ void listRecord(const LogRecord& r, void* ctx) {
   switch (l.kind) {
     case LogKind::text: {
       std::string verdict;
-      if (l.previewing) verdict = r.qso != nullptr ? l.preview->verdict(*r.qso) : "Not a QSO line: no card";
+      if (l.previewing)
+        verdict = r.qso != nullptr ? l.preview->verdict(l.preview->ctx, *r.qso) : "Not a QSO line: no card";
       printTextLine(l, r.line, verdict);
       break;
     }
@@ -139,10 +140,10 @@ void qp_testlog(const QsoPreview& preview) {
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
     l.kind = source.kind;
-    l.previewing = preview.start != nullptr && preview.start();
+    l.previewing = preview.start != nullptr && preview.start(preview.ctx);
     printHowRead(source);
     if (l.previewing && source.kind == LogKind::text) {
-      const std::string note = preview.textLogNote();
+      const std::string note = preview.textLogNote(preview.ctx);
       if (!note.empty()) std::printf("%s\n\n", note.c_str());
     }
     QsoConsumer to;
@@ -150,7 +151,7 @@ void qp_testlog(const QsoPreview& preview) {
     to.ctx = &l;
     LogCounts counts;
     readLog(source, to, counts);
-    if (l.previewing) std::printf("%s", preview.end().c_str());
+    if (l.previewing) std::printf("%s", preview.end(preview.ctx).c_str());
     closeLog(source);
   }
   fileEnd = true;

@@ -13,13 +13,14 @@ namespace morvak {
 struct QsoPreview {
   // Reads the settings; false when they choose nothing and group nothing
   // (the listing then stays as it is).
-  bool (*start)() = nullptr;
+  bool (*start)(void* ctx) = nullptr;
   // For a text log: a line on the settings that judge exchange records only.
-  std::string (*textLogNote)() = nullptr;
+  std::string (*textLogNote)(void* ctx) = nullptr;
   // Whether the QSO, the next of the log, gets a card, and why not.
-  std::string (*verdict)(const Qso& q) = nullptr;
+  std::string (*verdict)(void* ctx, const Qso& q) = nullptr;
   // The lines on the QSOs that share a card; then the preview ends.
-  std::string (*end)() = nullptr;
+  std::string (*end)(void* ctx) = nullptr;
+  void* ctx = nullptr;
 };
 
 // Lists the log named by cfg.logFileName, read once by the reader of its

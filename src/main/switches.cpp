@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "card/blank_cards.hpp"
 #include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config_file.hpp"
@@ -49,7 +50,8 @@ bool showManual(std::string&) {
 bool makeBlanks(std::string& value) { return chk_blanks(value); }
 
 bool testPositions(std::string&) {
-  qp_testlog(cardPreview());
+  CardPreview preview;
+  qp_testlog(cardPreview(preview));
   showLetterMarginNote();
   return true;
 }
