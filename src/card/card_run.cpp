@@ -24,11 +24,6 @@ namespace morvak {
 
 namespace {
 
-// The card run under way, for the readers that hand their QSOs to
-// takeQsos without being given the run; null outside a run, when no
-// document is being made and a QSO handed on goes nowhere.
-CardRun* current = nullptr;
-
 // The rules and the shape of the settings; false (with the message) when
 // the date range holds no minute.
 bool readShape(RunShape& shape, SelectionRules& rules) {
@@ -200,12 +195,7 @@ bool startCardRun(CardRun& run, const RunFiles& files) {
   run.before = storedLastCard();
   run.sink.last = run.before;
   if (cfg.sentLog.b && !openSentLog(run.sent, run.rules, files)) return false;
-  current = &run;
   return true;
-}
-
-void takeQsos(std::span<const Qso> batch) {
-  if (current != nullptr) takeQsos(*current, batch);
 }
 
 void takeQsos(CardRun& run, std::span<const Qso> batch) {
@@ -247,7 +237,6 @@ void finishCardRun(CardRun& run) {
 }
 
 std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
-  if (current == &run) current = nullptr;
   // QSOs the store could not take got no card: the run failed.
   if (run.heldFull) failed = true;
   // The records and QSOs left out are told right under the count of the cards.

@@ -69,9 +69,8 @@ struct CardRun {
 // the run, or cannot be made. Before the document is opened.
 bool startCardRun(CardRun& run, const RunFiles& files);
 // The QSOs of a batch, in log order, from any reader of a log, for the card
-// run under way (between startCardRun and endCardRun). The texts are read
-// during the call only.
-void takeQsos(std::span<const Qso> batch);
+// run (between startCardRun and endCardRun). The texts are read during the
+// call only.
 void takeQsos(CardRun& run, std::span<const Qso> batch);
 // The card run as the log readers see it: takeQsos for every batch, and the
 // counts of the records left out for the line under the card count.
