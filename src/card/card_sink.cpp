@@ -50,7 +50,7 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
     filled = static_cast<std::size_t>(build(room + filled, k, no) - room);
     no = nextSheetNumber(no, perSheet);
   }
-  sPS(std::string_view(room, filled));
+  sPS(sink.doc, std::string_view(room, filled));
   crdCntTot += static_cast<long>(cards);
   crdNo = sheetNumber(startNo, static_cast<long>(cards) - 1);
 }
@@ -70,7 +70,7 @@ void sinkRowCards(CardSink& sink, std::span<const CardTexts> rows,
   if (starts.size() < 2) return;
   writeCards(sink, starts.size() - 1, 0, recordRowsRoom,
              [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecordRows(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no,
+    return putCardRecordRows(sink.doc, out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no,
                              sink.buffers);
   });
 }
@@ -80,9 +80,9 @@ void sinkBlankCards(CardSink& sink, long n) {
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {
     // A blank card of several rows has the rows of the table, all empty.
-    if (tableRows() > 1) {
+    if (tableRows(sink.doc) > 1) {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRowsRoom,
-                 [](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(out, no); });
+                 [&](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(sink.doc, out, no); });
     } else {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRoom,
                  [](char* out, std::size_t, int16_t no) { return putBlankRecord(out, no); });
