@@ -90,6 +90,7 @@ bool readLog(LogSource& s, const QsoConsumer& to, LogCounts& counts) {
   counts = LogCounts{};
   counts.kind = s.kind;
   Handing h{&to, &counts};
+  if (to.start != nullptr) to.start(s.kind, to.ctx);
   bool ok = true;
   switch (s.kind) {
     case LogKind::adif: {

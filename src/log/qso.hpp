@@ -82,6 +82,8 @@ struct LogRecord {
 
 // What a log reader hands its QSOs to.
 struct QsoConsumer {
+  // Before the first record, when the kind of the log is known.
+  void (*start)(LogKind kind, void* ctx) = nullptr;
   // The QSOs of a batch, in log order; the texts hold during the call only.
   void (*take)(std::span<const Qso> batch, void* ctx) = nullptr;
   // When set, every record one by one instead of `take`: every QSO, every
