@@ -11,8 +11,9 @@
 namespace morvak {
 
 // Makes the document of the cards of the QSOs that `read` hands to the run
-// (through takeQsos), with the settings in force; `read` is false when the
-// log could not be read. When the document cannot
+// it is given (read(run), through the run's consumer), with the settings
+// in force; `read` is false when the log could not be read. When the
+// document cannot
 // be created nothing else is done: the log is not read and no count
 // printed. When it could not be written whole its cards never reach paper,
 // so the last card stored stays the one of the last document that did, and
@@ -32,7 +33,7 @@ Outcome cardDocument(Read read) {
     return Outcome::failed;
   }
   // A log that could not be read (told when met) fails the run.
-  failed = !read();
+  failed = !read(run);
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
   // A file the header copies that could not be read fails the run, though
