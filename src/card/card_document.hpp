@@ -13,11 +13,10 @@ namespace morvak {
 // Makes the document of the cards of the QSOs that `read` hands to the run
 // it is given (read(run), through the run's consumer), with the settings
 // in force; `read` is false when the log could not be read. When the
-// document cannot
-// be created nothing else is done: the log is not read and no count
-// printed. When it could not be written whole its cards never reach paper,
-// so the last card stored stays the one of the last document that did, and
-// no sent log is written. What failed is told where it is met and comes
+// document cannot be created nothing else is done: the log is not read and
+// no count printed. When it could not be written whole its cards never
+// reach paper, so the last card stored stays the one of the last document
+// that did, and no sent log is written. What failed is told where it is met and comes
 // back here; the outcome says whether the run failed.
 template <typename Read>
 Outcome cardDocument(Read read) {
