@@ -44,6 +44,7 @@ HeldQsos held;
 bool heldFull = false;
 LatestCard latest;
 bool anyPrinted = false;     // a QSO of the run got a card
+OwnCallTally ownCalls;       // the own calls of the QSOs that got a card
 std::vector<Qso> chosen;     // the QSOs of a batch that get a card
 std::array<cfgElType, 4> lastBefore;  // the stored last card when the run began
 
@@ -72,6 +73,9 @@ bool readShape() {
   t.to = cfg.toDate.s;
   t.qslSent = cfg.qslSent.s;
   t.sentVia = cfg.sentVia.s;
+  t.qslRcvd = cfg.qslRcvd.s;
+  t.station = cfg.station.s;
+  t.mySig = cfg.mySig.s;
   rules = SelectionRules{};
   if (!selectionRules(t, rules)) {
     std::printf("\nNo QSO can get a card: -from %s is after -to %s\n", cfg.fromDate.s.c_str(),
@@ -80,7 +84,8 @@ bool readShape() {
   }
   shape = RunShape{};
   shape.selecting = rules.newOnly || rules.fromKey != 0 || rules.toKey != 0 ||
-                    !rules.qslSent.empty() || rules.sentVia != 0;
+                    !rules.qslSent.empty() || rules.sentVia != 0 || rules.qslRcvd != 0 ||
+                    !rules.station.empty();
   if (!sortOrderOf(cfg.sortOrder.s, shape.order)) shape.order = SortOrder::log;
   shape.rows = static_cast<unsigned>(std::clamp<int>(cfg.rows.i, 1, 5));
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
@@ -92,6 +97,7 @@ bool readShape() {
   heldFull = false;
   latest = LatestCard{};
   anyPrinted = false;
+  ownCalls = OwnCallTally{};
   return true;
 }
 
@@ -119,6 +125,7 @@ bool openSentLog() {
 // A QSO that got a card, in card order.
 void notePrinted(const Qso& q, int64_t minute, uint64_t index) {
   anyPrinted = true;
+  countOwnCall(ownCalls, q);
   if (shape.latestRule) noteCard(latest, q.texts, minute, index);
   if (sentOpen) {
     addSentQso(sentWriter, q);
@@ -249,6 +256,7 @@ void takeQsos(std::span<const Qso> batch) {
   // Nothing to choose, hold or record: the batch goes on as it came.
   if (!shape.selecting && !shape.holding && !shape.latestRule && !sentOpen) {
     if (!batch.empty()) anyPrinted = true;
+    for (const Qso& q : batch) countOwnCall(ownCalls, q);
     sinkQsos(batch);
     return;
   }
@@ -290,6 +298,10 @@ bool endCardRun(bool written) {
   if (written) {
     const std::string line = leftOutLine(counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
+    // With -station set every card has the call it names.
+    const std::string own = rules.station.empty() ? ownCallLine(ownCalls, rules.mySig, cfg.mySig.s)
+                                                  : std::string();
+    if (!own.empty()) std::printf("%s\n", own.c_str());
   }
   const bool sent = closeSentLog(written);
   if (!written) return sent;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <array>
+
+#include "util/call_signs.hpp"
 #include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
@@ -106,13 +109,20 @@ std::string_view withoutBom(std::string_view s) {
 // The fields of one record that a card needs; every other field is skipped.
 struct Record {
   std::string call, rst, mode, submode, freq, band, date, time, qslSent, qslSentVia;
+  std::string qslVia, qslRcvd, stationCall, operatorCall, propMode, satName;
   bool damaged = false;
 };
 
+// Every field of a record, for clearing and reserving.
+std::array<std::string*, 16> fieldsOf(Record& r) {
+  return {&r.call,    &r.rst,        &r.mode,   &r.submode,   &r.freq,
+          &r.band,    &r.date,       &r.time,   &r.qslSent,   &r.qslSentVia,
+          &r.qslVia,  &r.qslRcvd,    &r.stationCall, &r.operatorCall, &r.propMode,
+          &r.satName};
+}
+
 void clearRecord(Record& r) {
-  for (std::string* s : {&r.call, &r.rst, &r.mode, &r.submode, &r.freq, &r.band, &r.date, &r.time,
-                         &r.qslSent, &r.qslSentVia})
-    s->clear();
+  for (std::string* s : fieldsOf(r)) s->clear();
   r.damaged = false;
 }
 
@@ -127,6 +137,12 @@ std::string* fieldOf(Record& r, std::string_view name) {
   if (sameNameAs(name, "TIME_ON")) return &r.time;
   if (sameNameAs(name, "QSL_SENT")) return &r.qslSent;
   if (sameNameAs(name, "QSL_SENT_VIA")) return &r.qslSentVia;
+  if (sameNameAs(name, "QSL_VIA")) return &r.qslVia;
+  if (sameNameAs(name, "QSL_RCVD")) return &r.qslRcvd;
+  if (sameNameAs(name, "STATION_CALLSIGN")) return &r.stationCall;
+  if (sameNameAs(name, "OPERATOR")) return &r.operatorCall;
+  if (sameNameAs(name, "PROP_MODE")) return &r.propMode;
+  if (sameNameAs(name, "SAT_NAME")) return &r.satName;
   return nullptr;
 }
 
@@ -200,6 +216,15 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   q.freq.assign(trimmed(r.freq));
   q.mode.assign(trimmed(r.mode));
   q.submode.assign(submode);
+  q.qslVia.assign(trimmed(r.qslVia));
+  q.manager = managerCall(q.qslVia);
+  q.qslRcvd.assign(trimmed(r.qslRcvd));
+  const std::string_view station = trimmed(r.stationCall);
+  q.ownCall.assign(station.empty() ? trimmed(r.operatorCall) : station);
+  q.propMode.assign(trimmed(r.propMode));
+  q.satName.assign(trimmed(r.satName));
+  // A satellite QSO names its satellite where the others give the frequency.
+  if (sameLetters(q.propMode, "SAT") && !q.satName.empty()) q.frq = q.satName;
   return true;
 }
 
@@ -337,7 +362,8 @@ bool isAdifContent(std::string_view text) {
 Qso adifCardQso(const AdifQso& q) {
   Qso qso;
   qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
-  qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true, true};
+  qso.extras = {q.qslSent, q.qslSentVia, q.band,    q.freq,     q.mode,     q.submode, true,
+                true,      q.qslVia,     q.manager, q.qslRcvd,  q.ownCall,  q.propMode, q.satName};
   return qso;
 }
 
@@ -360,9 +386,7 @@ bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, Adif
   r.onQso = onQso;
   r.ctx = ctx;
   r.tagText.reserve(maxTagText);
-  for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
-                         &r.rec.band, &r.rec.date, &r.rec.time, &r.rec.qslSent, &r.rec.qslSentVia})
-    s->reserve(adifMaxData);
+  for (std::string* s : fieldsOf(r.rec)) s->reserve(adifMaxData);
   const bool ok = feedHeadAndStream(head, f, feedBlock, &r);
   // A record that the file ends in, before its <EOR>, is dropped.
   if (stats != nullptr) *stats = r.stats;

@@ -407,6 +407,9 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "Sent log             NO",
       "QSOs per card        3",
       "Paper                A4",
+      "TNX greeting         NO",
+      "QSL_RCVD             NO",
+      "Station (own call)   NO",
       "  ",
   };
   EXPECT_EQ(later, expected) << shown.out;
