@@ -155,21 +155,20 @@ bool chosenQso(const Qso& q, int64_t minute) {
 // cards.
 void sinkHeldCards(const CardGroups& groups) {
   constexpr std::size_t cardsPerBatch = 1024;
-  std::vector<CardTexts> rowTexts;
+  std::vector<Qso> rowQsos;
   std::vector<uint32_t> starts;
   const std::size_t cards = cardCount(groups);
   for (std::size_t first = 0; first < cards; first += cardsPerBatch) {
-    rowTexts.clear();
+    rowQsos.clear();
     starts.assign(1, 0);
     for (std::size_t k = first; k < std::min(cards, first + cardsPerBatch); ++k) {
       for (const uint32_t i : cardQsos(groups, k)) {
-        const Qso q = heldQso(held, i);
-        rowTexts.push_back(q.texts);
-        notePrinted(q, held.qsos[i].minute, i);
+        rowQsos.push_back(heldQso(held, i));
+        notePrinted(rowQsos.back(), held.qsos[i].minute, i);
       }
-      starts.push_back(static_cast<uint32_t>(rowTexts.size()));
+      starts.push_back(static_cast<uint32_t>(rowQsos.size()));
     }
-    sinkRowCards(rowTexts, starts);
+    sinkRowCards(rowQsos, starts);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
@@ -77,20 +78,39 @@ static void writeCards(std::size_t cards, std::size_t guess, std::size_t most, B
   crdNo = sheetNumber(startNo, static_cast<long>(cards) - 1);
 }
 
+// The procedures of the card marks, before the first record that needs them.
+template <typename Marks>
+static void defineMarksFor(std::size_t cards, Marks marksOf) {
+  for (std::size_t k = 0; k < cards; ++k) {
+    if (needsMarkProcs(marksOf(k))) {
+      PS_cardMarkProcs();
+      return;
+    }
+  }
+}
+
 void sinkQsos(std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
+  const auto marksOf = [&](std::size_t k) { return cardMarks(batch.subspan(k, 1)); };
+  defineMarksFor(batch.size(), marksOf);
   writeCards(batch.size(), batch.size() * usualRecord, recordRoom,
              [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecord(out, batch[k].texts, no, buffers);
+    return putCardRecord(out, batch[k].texts, no, buffers, marksOf(k));
   });
   rememberLastCard(batch);
 }
 
-void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts) {
+void sinkRowCards(std::span<const Qso> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
+  const auto qsosOf = [&](std::size_t k) { return rows.subspan(starts[k], starts[k + 1] - starts[k]); };
+  const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
+  defineMarksFor(starts.size() - 1, marksOf);
+  std::vector<CardTexts> texts;
   writeCards(starts.size() - 1, 0, recordRowsRoom, [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecordRows(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no, buffers);
+    texts.clear();
+    for (const Qso& q : qsosOf(k)) texts.push_back(q.texts);
+    return putCardRecordRows(out, texts, no, buffers, marksOf(k));
   });
 }
 

@@ -20,7 +20,7 @@ void sinkQsos(std::span<const Qso> batch);
 // rows[starts[k]] .. rows[starts[k + 1] - 1], and starts ends with
 // rows.size(). The texts are read during the call only; the last-card
 // settings are left to the caller.
-void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts);
+void sinkRowCards(std::span<const Qso> rows, std::span<const uint32_t> starts);
 // n empty cards.
 void sinkBlankCards(long n);
 // The last-card settings take the texts of one card, all four or none: a

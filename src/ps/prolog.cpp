@@ -165,7 +165,29 @@ void writeBoxes() {
   fixedBox("6", "RST_box", "RST");
 }
 
+// The right end of the room of a text that follows other text on the
+// card: 6 points inside the card's edge, and left of the banner when it is
+// on, and left of the NRRL or ARRL logo (the only ones that reach the call
+// line) when `logoToo`.
+std::string rightOfText(bool logoToo) {
+  std::string limit = "x_ref w_bigbox add 6 sub";
+  if (logoToo && cfg.logo.b && (cfg.logo.s == "NRRL" || cfg.logo.s == "ARRL"))
+    limit += cfg.logo.s == "NRRL" ? " 276 2 copy gt {exch} if pop" : " 283.5 2 copy gt {exch} if pop";
+  if (cfg.banner.b) limit += " 8 w_littlebox mul margin add 4 sub 2 copy gt {exch} if pop";
+  return limit;
+}
+
+// With -tnxgreeting on, a card record may start with tnx_card: the card
+// answers a card received, and its greeting is the -tnxgreeting text, made
+// smaller when it would reach beyond the card.
+void writeTnxGreeting() {
+  oPS("/qsl_rcvd false def /tnx_card {/qsl_rcvd true def} def");
+  oPS("/fit_greeting {dup stringwidth pop " + rightOfText(false) + " currentpoint pop sub");
+  oPS("  2 copy gt {exch div currentfont exch scalefont setfont} {pop pop} ifelse} def");
+}
+
 void writePrintStandard() {
+  if (cfg.tnxGreeting.b) writeTnxGreeting();
   oPS("/print_standard {centre_boxes font_info ");
   prt_my(cfg.title.s);
   oPS("stringwidth pop 2 div sub h_greeting moveto ");
@@ -173,6 +195,11 @@ void writePrintStandard() {
   oPS("show  w_toRadio h_toRadio moveto (To Radio : ) show");
   oPS("  margin 2 inch add h_bye moveto");
   prt_my(cfg.greeting.s);
+  if (cfg.tnxGreeting.b) {
+    oPS("  qsl_rcvd {pop");
+    prt_my(cfg.tnxGreeting.s);
+    oPS("  fit_greeting} if /qsl_rcvd false def");
+  }
   oPS("  show");
   if (cfg.ptitle.b) {
     oPS("  font_infoBold margin h_stn_1 moveto (OPR) show");
@@ -287,7 +314,39 @@ constexpr const char* printRowsLines[] = {
     "/print1rows {printrows showpage} def",
 };
 
+// The card marks. via_card takes the manager's call, which to_radio shows
+// after the worked call in the call line's font at 0.6 of its size, made
+// smaller to stay left of via_right, and left out where even a third of
+// that size would not fit. sat_card gives the frequency box the caption
+// SAT. Each mark holds for the one card that follows it.
+void writeCardMarkProcs() {
+  oPS("% Card marks of the log's records: the QSL manager, the satellite.");
+  oPS("/qsl_via () def /sat_box false def");
+  oPS("/via_card {/qsl_via exch def} def /sat_card {/sat_box true def} def");
+  oPS("/via_right {" + rightOfText(true) + "} def");
+  oPS("/show_via {qsl_via length 0 gt {font_tosig currentfont 0.6 scalefont setfont");
+  oPS("  /via_room via_right currentpoint pop sub def");
+  oPS("  /via_width ( via ) stringwidth pop qsl_via stringwidth pop add def");
+  oPS("  via_width via_room gt {currentfont via_room via_width div scalefont setfont} if");
+  oPS("  via_room 3 mul via_width ge {( via ) show qsl_via show} if} if");
+  oPS("  /qsl_via () def} def");
+  oPS("/to_radio_call /to_radio load def /to_radio {to_radio_call show_via} def");
+  oPS("/MHz_box_freq /MHz_box load def");
+  oPS("/MHz_box {sat_box {4 poslittleboxtext font_QSOinfoheader (SAT) show");
+  oPS("  4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox}");
+  oPS("  {MHz_box_freq} ifelse /sat_box false def} def");
+}
+
+// Whether the document under way has the card marks' procedures.
+bool cardMarkProcsWritten = false;
+
 }  // namespace
+
+void PS_cardMarkProcs() {
+  if (cardMarkProcsWritten) return;
+  cardMarkProcsWritten = true;
+  writeCardMarkProcs();
+}
 
 int16_t cardRows = 1;
 
@@ -347,6 +406,7 @@ void prt_fonts() {
 }
 
 void PS_header() {
+  cardMarkProcsWritten = false;
   PS_comments();
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();

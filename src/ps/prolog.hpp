@@ -28,4 +28,10 @@ constexpr int16_t cardRowsMax = 5;
 // agree on.
 int16_t tableRows();
 
+// The procedures of the card marks (via_card, sat_card; see card/cards.hpp):
+// written into the document once, before the first card record that uses
+// them, so that a document without such cards stays as it was. The prolog
+// starts every document without them.
+void PS_cardMarkProcs();
+
 }  // namespace morvak
