@@ -17,6 +17,7 @@
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
+#include "util/call_signs.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
 
@@ -340,6 +341,44 @@ std::string previewQso(const Qso& q) {
   if (shape.rows > 1 && holdQso(held, q, minute))
     previewNumbers.push_back(static_cast<uint32_t>(number));
   line += ": card";
+  return line;
+}
+
+std::string qsoFieldsLine(const Qso& q) {
+  const QsoExtras& e = q.extras;
+  std::string line;
+  const auto field = [&](std::string_view name, std::string_view value) {
+    line += line.empty() ? "Fields: " : "; ";
+    line += name;
+    line += ' ';
+    line += shownAdifValue(value);
+  };
+  if (!e.qslVia.empty()) {
+    field("QSL_VIA", e.qslVia);
+    if (e.manager.empty()) {
+      line += ": no one call sign, nothing on the card";
+    } else {
+      line += ": via " + std::string(e.manager) + " on the card";
+      SortOrder order = SortOrder::log;
+      if (sortOrderOf(cfg.sortOrder.s, order) && order == SortOrder::call)
+        line += ", sorted under " + std::string(e.manager);
+    }
+  }
+  if (!e.qslRcvd.empty()) {
+    field("QSL_RCVD", e.qslRcvd);
+    if (isCardReceived(e)) line += cfg.tnxGreeting.b ? ": greeting " + cfg.tnxGreeting.s : ": card received";
+  }
+  if (!e.ownCall.empty()) {
+    field("own call", e.ownCall);
+    if (!cfg.station.b && ownCallKey(e.ownCall) != ownCallKey(cfg.mySig.s))
+      line += ": the card says " + cfg.mySig.s;
+  }
+  if (!e.propMode.empty()) field("PROP_MODE", e.propMode);
+  if (!e.satName.empty()) field("SAT_NAME", e.satName);
+  if (isSatelliteQso(e))
+    line += ": the satellite in the frequency box";
+  else if (sameLetters(e.propMode, "SAT"))
+    line += ": no SAT_NAME, the frequency on the card";
   return line;
 }
 

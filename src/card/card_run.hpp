@@ -44,6 +44,10 @@ std::string queueNoteOfTextLog();
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
 std::string previewQso(const Qso& q);
+// The line that shows the QSO's QSL_VIA, QSL_RCVD, own call, PROP_MODE and
+// SAT_NAME and what each does to its card under the settings in force;
+// empty when its record holds none of them. Reads the settings only.
+std::string qsoFieldsLine(const Qso& q);
 // The lines that tell which QSOs share a card (-rows above 1), by their
 // numbers in the listing; then the preview ends.
 std::string endCardPreview();

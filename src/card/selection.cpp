@@ -53,6 +53,8 @@ void addCount(std::string& line, long n, std::string_view what) {
 
 }  // namespace
 
+std::string shownAdifValue(std::string_view v) { return shownValue(v); }
+
 bool rangeStart(std::string_view text, int64_t& key) {
   QsoMinute m;
   bool timed = false;

@@ -85,6 +85,10 @@ int64_t qsoMinuteKey(const CardTexts& t);
 // call LA1XYZ/P" and so on; empty for
 // a QSO that gets a card.
 std::string refusalText(Refusal why, const Qso& q);
+// An ADIF value as the position test shows it: blanks around it removed,
+// at most 20 bytes, control bytes as '?'.
+std::string shownAdifValue(std::string_view v);
+
 // The line the position test shows for a text log when -qslsent, -sentvia
 // or -qslrcvd is set (they judge ADIF records only); empty otherwise.
 std::string textLogQueueNote(const SelectionRules& rules);

@@ -41,11 +41,17 @@ static void printSummary(const std::string& day, const std::string& mon, const s
 }
 
 // An ADIF record has no columns to show: only its summary is listed.
+// Under it the fields that change the card, when the record has any.
 static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
   const std::string hr = q.time.substr(0, 2);
   const std::string min = q.time.size() > 3 ? q.time.substr(3) : std::string();
-  const std::string verdict = previewing ? previewQso(adifCardQso(q)) : std::string();
-  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, verdict);
+  const Qso qso = adifCardQso(q);
+  std::string lines = qsoFieldsLine(qso);
+  if (previewing) {
+    if (!lines.empty()) lines += '\n';
+    lines += previewQso(qso);
+  }
+  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, lines);
 }
 
 static std::string cabrilloVerdict(const CabrilloQso& q) { return previewQso(cabrilloCardQso(q)); }
