@@ -316,7 +316,7 @@ constexpr const char* printRowsLines[] = {
 
 // The card marks. via_card takes the manager's call, which to_radio shows
 // after the worked call in the call line's font at 0.6 of its size, made
-// smaller to stay left of via_right, and left out where even a third of
+// smaller to stay left of via_right, and left out where even half of
 // that size would not fit. sat_card gives the frequency box the caption
 // SAT. Each mark holds for the one card that follows it.
 void writeCardMarkProcs() {
@@ -328,7 +328,7 @@ void writeCardMarkProcs() {
   oPS("  /via_room via_right currentpoint pop sub def");
   oPS("  /via_width ( via ) stringwidth pop qsl_via stringwidth pop add def");
   oPS("  via_width via_room gt {currentfont via_room via_width div scalefont setfont} if");
-  oPS("  via_room 3 mul via_width ge {( via ) show qsl_via show} if} if");
+  oPS("  via_room 2 mul via_width ge {( via ) show qsl_via show} if} if");
   oPS("  /qsl_via () def} def");
   oPS("/to_radio_call /to_radio load def /to_radio {to_radio_call show_via} def");
   oPS("/MHz_box_freq /MHz_box load def");
