@@ -71,8 +71,9 @@ CardMarks cardMarks(std::span<const Qso> qsos) {
   m.satellite = true;
   m.received = cfg.tnxGreeting.b;
   for (const Qso& q : qsos) {
-    m.satellite = m.satellite && isSatelliteQso(q.extras);
-    m.received = m.received && isCardReceived(q.extras);
+    // Most QSOs name no propagation mode and no card received.
+    m.satellite = m.satellite && !q.extras.propMode.empty() && isSatelliteQso(q.extras);
+    m.received = m.received && !q.extras.qslRcvd.empty() && isCardReceived(q.extras);
   }
   return m;
 }

@@ -122,7 +122,7 @@ std::array<std::string*, 16> fieldsOf(Record& r) {
 }
 
 void clearRecord(Record& r) {
-  for (std::string* s : fieldsOf(r)) s->clear();
+  for (std::string* s : fieldsOf(r)) s->clear();  // keeps the room
   r.damaged = false;
 }
 
@@ -183,6 +183,10 @@ void dropPartialUtf8(std::string& s) {
 const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+void keep(std::string& to, std::string_view from) {
+  if (!to.empty() || !from.empty()) to.assign(from);
+}
+
 // The card texts of a record; false when the record is no QSO.
 bool qsoOf(const Record& r, bool band, AdifQso& q) {
   const std::string_view call = trimmed(r.call);
@@ -216,13 +220,17 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   q.freq.assign(trimmed(r.freq));
   q.mode.assign(trimmed(r.mode));
   q.submode.assign(submode);
-  q.qslVia.assign(trimmed(r.qslVia));
-  q.manager = managerCall(q.qslVia);
-  q.qslRcvd.assign(trimmed(r.qslRcvd));
+  // Most records hold none of these: an empty field is not copied.
+  keep(q.qslVia, trimmed(r.qslVia));
+  if (q.qslVia.empty())
+    q.manager.clear();
+  else
+    q.manager = managerCall(q.qslVia);
+  keep(q.qslRcvd, trimmed(r.qslRcvd));
   const std::string_view station = trimmed(r.stationCall);
-  q.ownCall.assign(station.empty() ? trimmed(r.operatorCall) : station);
-  q.propMode.assign(trimmed(r.propMode));
-  q.satName.assign(trimmed(r.satName));
+  keep(q.ownCall, station.empty() ? trimmed(r.operatorCall) : station);
+  keep(q.propMode, trimmed(r.propMode));
+  keep(q.satName, trimmed(r.satName));
   // A satellite QSO names its satellite where the others give the frequency.
   if (sameLetters(q.propMode, "SAT") && !q.satName.empty()) q.frq = q.satName;
   return true;
