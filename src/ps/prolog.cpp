@@ -337,9 +337,6 @@ void writeCardMarkProcs() {
   oPS("  {MHz_box_freq} ifelse /sat_box false def} def");
 }
 
-// Whether the document under way has the card marks' procedures.
-bool cardMarkProcsWritten = false;
-
 }  // namespace
 
 void PS_cardMarkProcs() {
@@ -406,7 +403,6 @@ void prt_fonts() {
 }
 
 void PS_header() {
-  cardMarkProcsWritten = false;
   PS_comments();
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();

@@ -18,6 +18,7 @@
 namespace morvak {
 
 std::FILE* p_psFile = nullptr;
+bool cardMarkProcsWritten = false;
 // Set when any write to the document failed (a full disk, for one).
 static bool writeFailed = false;
 
@@ -96,6 +97,7 @@ bool PS_close() {
   if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
+  cardMarkProcsWritten = false;
   return !writeFailed;
 }
 

@@ -8,6 +8,9 @@
 namespace morvak {
 
 extern std::FILE* p_psFile;  // valid from PS_print_header until PS_close
+// The document under way holds the procedures of the card marks
+// (PS_cardMarkProcs); false again when it is closed.
+extern bool cardMarkProcsWritten;
 
 void oPS(std::string_view text);  // the text and a line end
 void sPS(std::string_view text);  // the text, no line end
