@@ -6,14 +6,13 @@ namespace morvak {
 
 namespace {
 
-constexpr bool isLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool isAlnumChar(char c) { return isLetterChar(c) || isdigitChar(c); }
+constexpr bool isAlnumChar(char c) { return isAsciiLetter(c) || isdigitChar(c); }
 
 // One part between strokes that is a whole call: prefix, digits, suffix.
 bool isCallPart(std::string_view p) {
   // The suffix: the letters at the end.
   std::size_t end = p.size();
-  while (end > 0 && isLetterChar(p[end - 1])) --end;
+  while (end > 0 && isAsciiLetter(p[end - 1])) --end;
   const std::size_t suffix = p.size() - end;
   if (suffix < 1 || suffix > 4) return false;
   // The digits before it.
@@ -28,12 +27,12 @@ bool isCallPart(std::string_view p) {
   bool letter = false;
   for (const char c : prefix) {
     if (!isAlnumChar(c)) return false;
-    letter = letter || isLetterChar(c);
+    letter = letter || isAsciiLetter(c);
   }
   return letter;
 }
 
-bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
+bool isWordBreak(char c) { return isOneOf(c, " \t,;"); }
 
 // A word without the punctuation around it: what is not a letter, a digit
 // or a stroke at either end.
@@ -81,9 +80,7 @@ std::string managerCall(std::string_view via) {
 }
 
 std::string ownCallKey(std::string_view call) {
-  while (!call.empty() && (call.front() == ' ' || call.front() == '\t')) call.remove_prefix(1);
-  while (!call.empty() && (call.back() == ' ' || call.back() == '\t')) call.remove_suffix(1);
-  std::string key(call.substr(0, maxCallSign));
+  std::string key(trimmed(call, whiteSpace).substr(0, maxCallSign));
   return upperCase(key);
 }
 

@@ -48,12 +48,6 @@ constexpr BandEdges bandEdges[] = {
     {300'000'000'000, 7'500'000'000'000, "submm"},
 };
 
-bool allDigits(std::string_view s) {
-  for (const char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool frequencyHertz(std::string_view text, uint64_t hertzPerUnit, uint64_t& hz) {
