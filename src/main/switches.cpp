@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "card/blank_cards.hpp"
 #include "card/cards.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/config_show.hpp"

@@ -1,5 +1,7 @@
 #include "ps/prolog.hpp"
 
+#include "ps/run_files.hpp"
+
 #include <charconv>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "ps/logos.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
+#include "ps/ps_string.hpp"
+#include "ps/run_files.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -260,7 +264,7 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo) {
+void writePrintcard(bool logo, const PlacedIcons& icons) {
   oPS("/printcard { ");
   if (logo) oPS(" soc_logo ");
   if (cfg.corners.b) oPS(" markcorners");
@@ -276,7 +280,7 @@ void writePrintcard(bool logo) {
     prt_my(cfg.banner.s);
     oPS(" print_v_info ");
   }
-  if (cfg.icons.b) printIcons();
+  if (cfg.icons.b) printIcons(icons);
   oPS("} def");
 }
 
@@ -402,14 +406,15 @@ void prt_fonts() {
   }
 }
 
-void PS_header() {
+void PS_header(const RunFiles& files) {
   PS_comments();
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
+  PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs();
-    PS_icon_data();
+    icons = PS_icon_data(files.icons);
   }
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
@@ -425,7 +430,7 @@ void PS_header() {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo);
+  writePrintcard(logo, icons);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }
