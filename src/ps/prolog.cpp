@@ -9,6 +9,7 @@
 #include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
 #include "ps/logos.hpp"
+#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
 #include "ps/ps_string.hpp"
@@ -264,8 +265,9 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo, const PlacedIcons& icons) {
+void writePrintcard(bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
   oPS("/printcard { ");
+  printPhoto(pictures);
   if (logo) oPS(" soc_logo ");
   if (cfg.corners.b) oPS(" markcorners");
   if (cfg.frame.b) oPS(" bigbox ");
@@ -407,15 +409,21 @@ void prt_fonts() {
 }
 
 void PS_header(const RunFiles& files) {
-  PS_comments();
+  DocumentPictures pictures =
+      readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
+  PS_comments(needsLevel3(pictures));
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
   PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs();
-    icons = PS_icon_data(files.icons);
+    icons = PS_icon_data(files.icons, pictures);
+  } else if (photoIsEps(pictures)) {
+    PS_epsf_procs();
+    PS_eps_data_procs();
   }
+  PS_picture_data(pictures, cfg.icons.b || photoIsEps(pictures));
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
   card_pos(cfg.cardsPerSheet.i);
@@ -430,7 +438,7 @@ void PS_header(const RunFiles& files) {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo, icons);
+  writePrintcard(logo, icons, pictures);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }

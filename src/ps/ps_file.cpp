@@ -96,12 +96,13 @@ bool PS_isOpen() { return p_psFile != nullptr; }
 // "%" and 76 "=".
 static std::string separator() { return "%" + std::string(76, '='); }
 
-void PS_comments() {
+void PS_comments(bool level3) {
   oPS("%!PS-Adobe-3.0");
   oPS("%%Picture: QSL Card");
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
+  if (level3) oPS("%%LanguageLevel: 3");
   if (letterPaper) oPS("%%DocumentMedia: Letter 612 792 0 () ()");
 
   // The notice block.
