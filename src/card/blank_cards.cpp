@@ -12,7 +12,7 @@ bool QSL_completeSheet(CardSink& sink) {
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   sinkBlankCards(sink, cardsToFillSheet(crdNo));
-  if (!PS_close()) {
+  if (!PS_close(sink.doc)) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
     return false;
   }
@@ -21,13 +21,13 @@ bool QSL_completeSheet(CardSink& sink) {
 }
 
 bool QSL_blanks(long n) {
-  takeDocumentSettings();
-  if (!QSL_openDocument()) return false;
   CardSink sink;
+  takeDocumentSettings(sink.doc);
+  if (!QSL_openDocument(sink.doc)) return false;
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.
   constexpr long batch = 4096;
-  for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
+  for (long left = n; left > 0 && std::ferror(sink.doc.file) == 0; left -= batch)
     sinkBlankCards(sink, std::min(left, batch));
   return QSL_completeSheet(sink);
 }

@@ -19,13 +19,14 @@ namespace morvak {
 // outcome says whether the run failed.
 template <typename Read>
 Outcome cardDocument(Read read) {
-  takeDocumentSettings();
   // The files of the run, the icon file read once for all that use it.
   const RunFiles files = runFilesOfSettings();
   CardRun run;
   if (!startCardRun(run, files)) return Outcome::failed;
+  // The document the run's sink writes, shaped by the settings in force.
+  takeDocumentSettings(run.sink.doc);
   bool failed = false;
-  if (!QSL_openDocument(files)) {
+  if (!QSL_openDocument(run.sink.doc, files)) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }

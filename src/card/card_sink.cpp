@@ -51,17 +51,17 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
     filled = static_cast<std::size_t>(build(room + filled, k, no) - room);
     no = nextSheetNumber(no, perSheet);
   }
-  sPS(std::string_view(room, filled));
+  sPS(sink.doc, std::string_view(room, filled));
   crdCntTot += static_cast<long>(cards);
   crdNo = sheetNumber(startNo, static_cast<long>(cards) - 1);
 }
 
 // The procedures of the card marks, before the first record that needs them.
 template <typename Marks>
-static void defineMarksFor(std::size_t cards, Marks marksOf) {
+static void defineMarksFor(Document& doc, std::size_t cards, Marks marksOf) {
   for (std::size_t k = 0; k < cards; ++k) {
     if (needsMarkProcs(marksOf(k))) {
-      PS_cardMarkProcs();
+      PS_cardMarkProcs(doc);
       return;
     }
   }
@@ -71,7 +71,7 @@ void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
   const auto marksOf = [&](std::size_t k) { return cardMarks(batch.subspan(k, 1)); };
-  defineMarksFor(batch.size(), marksOf);
+  defineMarksFor(sink.doc, batch.size(), marksOf);
   writeCards(sink, batch.size(), batch.size() * usualRecord, recordRoom,
              [&](char* out, std::size_t k, int16_t no) {
     return putCardRecord(out, batch[k].texts, no, sink.buffers, marksOf(k));
@@ -83,13 +83,13 @@ void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uin
   if (starts.size() < 2) return;
   const auto qsosOf = [&](std::size_t k) { return rows.subspan(starts[k], starts[k + 1] - starts[k]); };
   const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
-  defineMarksFor(starts.size() - 1, marksOf);
+  defineMarksFor(sink.doc, starts.size() - 1, marksOf);
   std::vector<CardTexts> texts;
   writeCards(sink, starts.size() - 1, 0, recordRowsRoom,
              [&](char* out, std::size_t k, int16_t no) {
     texts.clear();
     for (const Qso& q : qsosOf(k)) texts.push_back(q.texts);
-    return putCardRecordRows(out, texts, no, sink.buffers, marksOf(k));
+    return putCardRecordRows(sink.doc, out, texts, no, sink.buffers, marksOf(k));
   });
 }
 
@@ -98,9 +98,9 @@ void sinkBlankCards(CardSink& sink, long n) {
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {
     // A blank card of several rows has the rows of the table, all empty.
-    if (tableRows() > 1) {
+    if (tableRows(sink.doc) > 1) {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRowsRoom,
-                 [](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(out, no); });
+                 [&](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(sink.doc, out, no); });
     } else {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRoom,
                  [](char* out, std::size_t, int16_t no) { return putBlankRecord(out, no); });

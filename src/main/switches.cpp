@@ -36,8 +36,9 @@ constexpr long maxBlanks = 32768;
 // position test and the configuration display end with a line that says
 // so. Nothing with A4, or where the margin is kept.
 void showLetterMarginNote() {
-  takeDocumentSettings();
-  const std::string note = letterMarginNote();
+  Document doc;
+  takeDocumentSettings(doc);
+  const std::string note = letterMarginNote(doc);
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 
@@ -89,11 +90,14 @@ const ActionSwitch* findAction(std::string_view name) {
 
 std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 
-bool getCfg(int argc, char** argv) {
+bool getCfg(ConfigFileState& file, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
   defCfgFile = "morvak.cfg";
-  bool ok = confFile();
+  const Outcome read = confFile(file);
+  std::fputs(file.failure.c_str(), stdout);
+  noteOutcome(read);
+  bool ok = read == Outcome::done;
   for (int k = 1; k < argc && ok; ++k) {
     if (!redefCfg(argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);
