@@ -211,7 +211,10 @@ bool writeCfgFile(const ConfigFileState& state) {
   // and that this run did not give again are not passed on into it. Nor is
   // its stored command, which the next run would take for the user's own.
   const cfgElType oscall = cfg.oscall;
-  if (foreign.why != nullptr && !foreign.oscallSwitched) selectCfg(cfg.oscall, "0");
+  // (A file that group or others may write keeps its rights, and with them
+  // the refusal of its command.)
+  const bool otherOwner = state.loaded && state.loadedStat.st_uid != geteuid();
+  if (otherOwner && !foreign.oscallSwitched) selectCfg(cfg.oscall, "0");
   for (const Setting& st : settings()) {
     const bool output = st.element == &cfgType::dest || st.element == &cfgType::sentLog;
     if (!output || foreignName(cfg.*st.element).empty()) continue;
