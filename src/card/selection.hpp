@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "util/call_signs.hpp"
 #include "util/dates.hpp"
 

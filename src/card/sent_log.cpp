@@ -11,17 +11,17 @@ namespace morvak {
 
 namespace {
 
-// A decimal number with exactly one point and at least one digit.
-bool isDecimal(std::string_view s) {
-  const std::size_t point = s.find('.');
-  if (point == std::string_view::npos || s.find('.', point + 1) != std::string_view::npos) return false;
-  const std::string_view whole = s.substr(0, point), part = s.substr(point + 1);
-  return (!whole.empty() || !part.empty()) && (whole.empty() || allDigits(whole)) &&
-         (part.empty() || allDigits(part));
+// The ADIF band that holds a frequency in MHz; empty for none.
+std::string_view bandOfMhz(std::string_view mhz) {
+  uint64_t hz = 0;
+  return hzOfMhz(mhz, hz) ? adifBandOfHz(hz) : std::string_view();
 }
 
-constexpr std::array<std::string_view, 12> bandMetres = {"160", "80", "60", "40", "30", "20",
-                                                        "17",  "15", "12", "10", "6",  "2"};
+// A decimal number with exactly one point and at least one digit.
+bool isDecimal(std::string_view s) {
+  DecimalText d;
+  return s.find('.') != std::string_view::npos && splitDecimal(s, d);
+}
 
 void twoDigits(std::string& out, int n) {
   out += static_cast<char>('0' + n / 10 % 10);
@@ -58,14 +58,11 @@ FrequencyFields frequencyFields(std::string_view text) {
   if (metres) number.remove_suffix(1);
   if (number.empty() || !allDigits(number)) return f;
   while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
-  if (std::find(bandMetres.begin(), bandMetres.end(), number) != bandMetres.end()) {
+  if (isTextLogBandMetres(number)) {
     f.band = std::string(number) + "m";
     return f;
   }
-  if (!metres && number.size() >= 4) {  // kHz: the point three places from the right
-    f.freq = std::string(number.substr(0, number.size() - 3)) + "." +
-             std::string(number.substr(number.size() - 3));
-  }
+  if (!metres && number.size() >= 4) f.freq = mhzOfKhz({number, {}});  // kHz
   return f;
 }
 
@@ -118,7 +115,7 @@ void appendSentRecord(std::string& out, const Qso& q, std::string_view todayYmd,
   if (q.extras.exchange) {
     const std::string_view band = trimmed(q.extras.band);
     const std::string_view freq = trimmed(q.extras.freq);
-    appendAdifField(out, "BAND", band.empty() ? adifBandOfMHz(freq) : band);
+    appendAdifField(out, "BAND", band.empty() ? bandOfMhz(freq) : band);
     appendAdifField(out, "FREQ", freq);
     appendAdifField(out, "MODE", trimmed(q.extras.mode));
     appendAdifField(out, "SUBMODE", trimmed(q.extras.submode));
@@ -126,7 +123,7 @@ void appendSentRecord(std::string& out, const Qso& q, std::string_view todayYmd,
     appendAdifField(out, "SAT_NAME", trimmed(q.extras.satName));
   } else {
     const FrequencyFields f = frequencyFields(t.frq);
-    appendAdifField(out, "BAND", f.band.empty() ? adifBandOfMHz(f.freq) : f.band);
+    appendAdifField(out, "BAND", f.band.empty() ? bandOfMhz(f.freq) : f.band);
     appendAdifField(out, "FREQ", f.freq);
     if (f.band.empty() && f.freq.empty() && !trimmed(t.frq).empty()) {
       if (!comment.empty()) comment += ' ';

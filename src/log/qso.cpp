@@ -1,4 +1,4 @@
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 
 #include "util/strings.hpp"
 
