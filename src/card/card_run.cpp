@@ -18,6 +18,7 @@
 #include "log/log_reader.hpp"
 #include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
+#include "util/call_signs.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -40,6 +41,9 @@ bool readShape(RunShape& shape, SelectionRules& rules) {
   t.to = cfg.toDate.s;
   t.qslSent = cfg.qslSent.s;
   t.sentVia = cfg.sentVia.s;
+  t.qslRcvd = cfg.qslRcvd.s;
+  t.station = cfg.station.s;
+  t.mySig = cfg.mySig.s;
   rules = SelectionRules{};
   if (!selectionRules(t, rules)) {
     std::printf("\nNo QSO can get a card: -from %s is after -to %s\n", cfg.fromDate.s.c_str(),
@@ -48,7 +52,8 @@ bool readShape(RunShape& shape, SelectionRules& rules) {
   }
   shape = RunShape{};
   shape.selecting = rules.newOnly || rules.fromKey != 0 || rules.toKey != 0 ||
-                    !rules.qslSent.empty() || rules.sentVia != 0;
+                    !rules.qslSent.empty() || rules.sentVia != 0 || rules.qslRcvd != 0 ||
+                    !rules.station.empty();
   if (!sortOrderOf(cfg.sortOrder.s, shape.order)) shape.order = SortOrder::log;
   shape.rows = static_cast<unsigned>(std::clamp<int>(cfg.rows.i, 1, 5));
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
@@ -84,6 +89,7 @@ bool openSentLog(SentLogRun& sent, const SelectionRules& rules, const RunFiles& 
 // A QSO that got a card, in card order.
 void notePrinted(CardRun& run, const Qso& q, int64_t minute, uint64_t index) {
   run.anyPrinted = true;
+  countOwnCall(run.ownCalls, q);
   if (run.shape.latestRule) noteCard(run.latest, q.texts, minute, index);
   if (run.sent.open) {
     addSentQso(run.sent.writer, q);
@@ -112,21 +118,20 @@ bool chosenQso(CardRun& run, const Qso& q, int64_t minute) {
 // cards.
 void sinkHeldCards(CardRun& run, const CardGroups& groups) {
   constexpr std::size_t cardsPerBatch = 1024;
-  std::vector<CardTexts> rowTexts;
+  std::vector<Qso> rowQsos;
   std::vector<uint32_t> starts;
   const std::size_t cards = cardCount(groups);
   for (std::size_t first = 0; first < cards; first += cardsPerBatch) {
-    rowTexts.clear();
+    rowQsos.clear();
     starts.assign(1, 0);
     for (std::size_t k = first; k < std::min(cards, first + cardsPerBatch); ++k) {
       for (const uint32_t i : cardQsos(groups, k)) {
-        const Qso q = heldQso(run.held, i);
-        rowTexts.push_back(q.texts);
-        notePrinted(run, q, run.held.qsos[i].minute, i);
+        rowQsos.push_back(heldQso(run.held, i));
+        notePrinted(run, rowQsos.back(), run.held.qsos[i].minute, i);
       }
-      starts.push_back(static_cast<uint32_t>(rowTexts.size()));
+      starts.push_back(static_cast<uint32_t>(rowQsos.size()));
     }
-    sinkRowCards(run.sink, rowTexts, starts);
+    sinkRowCards(run.sink, rowQsos, starts);
   }
 }
 
@@ -222,6 +227,7 @@ void takeQsos(CardRun& run, std::span<const Qso> batch) {
   if (!shape.selecting && !shape.holding && !shape.latestRule && !run.sent.open &&
       std::none_of(batch.begin(), batch.end(), [](const Qso& q) { return callHasControlBytes(q); })) {
     if (!batch.empty()) run.anyPrinted = true;
+    for (const Qso& q : batch) countOwnCall(run.ownCalls, q);
     sinkQsos(run.sink, batch);
     return;
   }
@@ -263,6 +269,11 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
     if (!run.recordsLeftOut.empty()) std::printf("%s\n", run.recordsLeftOut.c_str());
     const std::string line = leftOutLine(run.counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
+    // With -station set every card has the call it names.
+    const std::string own = run.rules.station.empty()
+                                ? ownCallLine(run.ownCalls, run.rules.mySig, cfg.mySig.s)
+                                : std::string();
+    if (!own.empty()) std::printf("%s\n", own.c_str());
   }
   // A failure met on the way (a file the document copies, a log that could
   // not be read) leaves the sent log as it was.
@@ -297,6 +308,7 @@ QsoPreview cardPreview(CardPreview& p) {
   v.textLogNote = [](void* ctx) { return queueNoteOfTextLog(*static_cast<CardPreview*>(ctx)); };
   v.verdict = [](void* ctx, const Qso& q) { return previewQso(*static_cast<CardPreview*>(ctx), q); };
   v.end = [](void* ctx) { return endCardPreview(*static_cast<CardPreview*>(ctx)); };
+  v.fields = qsoFieldsLine;
   v.ctx = &p;
   return v;
 }
@@ -331,6 +343,44 @@ std::string previewQso(CardPreview& p, const Qso& q) {
   if (p.shape.rows > 1 && holdQso(p.held, q, minute))
     p.numbers.push_back(static_cast<uint32_t>(number));
   line += ": card";
+  return line;
+}
+
+std::string qsoFieldsLine(const Qso& q) {
+  const QsoExtras& e = q.extras;
+  std::string line;
+  const auto field = [&](std::string_view name, std::string_view value) {
+    line += line.empty() ? "Fields: " : "; ";
+    line += name;
+    line += ' ';
+    line += shownAdifValue(value);
+  };
+  if (!e.qslVia.empty()) {
+    field("QSL_VIA", e.qslVia);
+    if (e.manager.empty()) {
+      line += ": no one call sign, nothing on the card";
+    } else {
+      line += ": via " + std::string(e.manager) + " on the card";
+      SortOrder order = SortOrder::log;
+      if (sortOrderOf(cfg.sortOrder.s, order) && order == SortOrder::call)
+        line += ", sorted under " + std::string(e.manager);
+    }
+  }
+  if (!e.qslRcvd.empty()) {
+    field("QSL_RCVD", e.qslRcvd);
+    if (isCardReceived(e)) line += cfg.tnxGreeting.b ? ": greeting " + cfg.tnxGreeting.s : ": card received";
+  }
+  if (!e.ownCall.empty()) {
+    field("own call", e.ownCall);
+    if (!cfg.station.b && ownCallKey(e.ownCall) != ownCallKey(cfg.mySig.s))
+      line += ": the card says " + cfg.mySig.s;
+  }
+  if (!e.propMode.empty()) field("PROP_MODE", e.propMode);
+  if (!e.satName.empty()) field("SAT_NAME", e.satName);
+  if (isSatelliteQso(e))
+    line += ": the satellite in the frequency box";
+  else if (sameLetters(e.propMode, "SAT"))
+    line += ": no SAT_NAME, the frequency on the card";
   return line;
 }
 

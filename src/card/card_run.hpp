@@ -57,6 +57,7 @@ struct CardRun {
   bool anyPrinted = false; // a QSO of the run got a card
   std::vector<Qso> chosen; // the held QSOs of a batch that go to the sink
   LastCard before;         // the stored last card when the run began
+  OwnCallTally ownCalls;   // the own calls of the QSOs that got a card
   CardSink sink;
   SentLogRun sent;
   std::string recordsLeftOut;  // the line on the records of the log that gave no card
@@ -112,6 +113,10 @@ std::string queueNoteOfCardRun(const CardRun& run, std::string_view kind);
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
 std::string previewQso(CardPreview& p, const Qso& q);
+// The line that shows the QSO's QSL_VIA, QSL_RCVD, own call, PROP_MODE and
+// SAT_NAME and what each does to its card under the settings in force;
+// empty when its record holds none of them. Reads the settings only.
+std::string qsoFieldsLine(const Qso& q);
 // The lines that tell which QSOs share a card (-rows above 1), by their
 // numbers in the listing; then the preview ends.
 std::string endCardPreview(CardPreview& p);

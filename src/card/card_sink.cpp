@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
@@ -55,23 +56,40 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
   crdNo = sheetNumber(startNo, static_cast<long>(cards) - 1);
 }
 
+// The procedures of the card marks, before the first record that needs them.
+template <typename Marks>
+static void defineMarksFor(Document& doc, std::size_t cards, Marks marksOf) {
+  for (std::size_t k = 0; k < cards; ++k) {
+    if (needsMarkProcs(marksOf(k))) {
+      PS_cardMarkProcs(doc);
+      return;
+    }
+  }
+}
+
 void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
+  const auto marksOf = [&](std::size_t k) { return cardMarks(batch.subspan(k, 1)); };
+  defineMarksFor(sink.doc, batch.size(), marksOf);
   writeCards(sink, batch.size(), batch.size() * usualRecord, recordRoom,
              [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecord(out, batch[k].texts, no, sink.buffers);
+    return putCardRecord(out, batch[k].texts, no, sink.buffers, marksOf(k));
   });
   rememberLastCard(sink.last, batch);
 }
 
-void sinkRowCards(CardSink& sink, std::span<const CardTexts> rows,
-                  std::span<const uint32_t> starts) {
+void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
+  const auto qsosOf = [&](std::size_t k) { return rows.subspan(starts[k], starts[k + 1] - starts[k]); };
+  const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
+  defineMarksFor(sink.doc, starts.size() - 1, marksOf);
+  std::vector<CardTexts> texts;
   writeCards(sink, starts.size() - 1, 0, recordRowsRoom,
              [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecordRows(sink.doc, out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no,
-                             sink.buffers);
+    texts.clear();
+    for (const Qso& q : qsosOf(k)) texts.push_back(q.texts);
+    return putCardRecordRows(sink.doc, out, texts, no, sink.buffers, marksOf(k));
   });
 }
 

@@ -35,8 +35,7 @@ void sinkQsos(CardSink& sink, std::span<const Qso> batch);
 // rows[starts[k]] .. rows[starts[k + 1] - 1], and starts ends with
 // rows.size(). The texts are read during the call only; the last card is
 // left to the caller.
-void sinkRowCards(CardSink& sink, std::span<const CardTexts> rows,
-                  std::span<const uint32_t> starts);
+void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uint32_t> starts);
 // n empty cards.
 void sinkBlankCards(CardSink& sink, long n);
 

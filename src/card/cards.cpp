@@ -12,6 +12,7 @@
 #include "ps/ps_string.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
+#include "util/call_signs.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -62,15 +63,47 @@ long cardsToFillSheet(int16_t before) {
   return perSheet - (before > perSheet ? 0 : before);
 }
 
-char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& b) {
+
+CardMarks cardMarks(std::span<const Qso> qsos) {
+  CardMarks m;
+  if (qsos.empty()) return m;
+  m.manager = qsos.front().extras.manager.substr(0, maxCallSign);
+  m.satellite = true;
+  m.received = cfg.tnxGreeting.b;
+  for (const Qso& q : qsos) {
+    // Most QSOs name no propagation mode and no card received.
+    m.satellite = m.satellite && !q.extras.propMode.empty() && isSatelliteQso(q.extras);
+    m.received = m.received && !q.extras.qslRcvd.empty() && isCardReceived(q.extras);
+  }
+  return m;
+}
+
+bool needsMarkProcs(const CardMarks& m) { return !m.manager.empty() || m.satellite; }
+
+// The marks after the placement of a record, each with the blank before it.
+static char* putMarks(char* out, const CardMarks& m) {
+  if (!m.manager.empty()) {
+    out = put(out, " (");
+    out = putPsEscaped(out, m.manager.substr(0, maxCallSign));
+    out = put(out, ") via_card");
+  }
+  if (m.satellite) out = put(out, " sat_card");
+  if (m.received) out = put(out, " tnx_card");
+  return out;
+}
+
+char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& b,
+                    const CardMarks& marks) {
   const CardTexts t = shownTexts(given);
   const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
   constexpr std::size_t sizes[] = {fieldSize, fieldSize, fieldSize, shortSize,
                                    fieldSize, fieldSize, fieldSize, shortSize};
-  static_assert(recordRoom >= 32 + 4 * (6 * fieldSize + 2 * shortSize) + std::size_t{8} * 3 + 16,
+  static_assert(recordRoom >= 32 + 4 * (6 * fieldSize + 2 * shortSize) + std::size_t{8} * 3 + 16 +
+                                  marksRoom,
                 "room for every byte of a field escaped in four");
   out = put(out, "posCard");
   out = std::to_chars(out, out + 8, no).ptr;
+  out = putMarks(out, marks);
   out = put(out, " (");
   for (std::size_t k = 0; k < std::size(texts); ++k) {
     if (k > 0) out = put(out, ") (");
@@ -130,16 +163,18 @@ static char* putRowsHead(char* out, int16_t no) {
   return std::to_chars(out, out + 8, no).ptr;
 }
 
-char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b) {
+char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no,
+                        CardBuffers& b, const CardMarks& marks) {
   static_assert(recordRowsRoom >= 32 + 4 * (fieldSize + std::size_t{cardRowsMax} *
                                                            (5 * fieldSize + 2 * shortSize)) +
-                                       std::size_t{3} * (1 + 7 * cardRowsMax) + 32,
+                                       std::size_t{3} * (1 + 7 * cardRowsMax) + 32 + marksRoom,
                 "room for every byte of a field escaped in four");
   // A card without QSOs is a blank card.
   if (rows.empty()) return putEmptyRecordRows(doc, out, no);
-  if (tableRows(doc) <= 1) return putCardRecord(out, rows.front(), no, b);
+  if (tableRows(doc) <= 1) return putCardRecord(out, rows.front(), no, b, marks);
   const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(tableRows(doc)));
   out = putRowsHead(out, no);
+  out = putMarks(out, marks);
   out = put(out, " (");
   out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
   *out++ = ')';

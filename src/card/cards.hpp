@@ -35,14 +35,33 @@ constexpr std::size_t shortSize = 9;   // frequency, year with its century
 // frequency and time up to their first blank.
 CardTexts shownTexts(CardTexts t);
 
+// What a card says beyond its QSO texts, from the records of the log. The
+// record then runs, after its placement, the marks' procedures
+// (PS_cardMarkProcs, and tnx_card of the prolog): "posCard1 (EA5XX)
+// via_card sat_card tnx_card (K1ABC) ...".
+struct CardMarks {
+  std::string_view manager;  // "via" and this call after the worked call; empty: none
+  bool satellite = false;    // every QSO of the card is a satellite QSO: the caption SAT
+  bool received = false;     // every QSO's card has come, and -tnxgreeting is on
+};
+// The marks of a card of these QSOs (the first one's manager).
+CardMarks cardMarks(std::span<const Qso> qsos);
+// True when the marks need the procedures of PS_cardMarkProcs.
+bool needsMarkProcs(const CardMarks& m);
+// The most the marks add to a record: the manager's call escaped in four,
+// the names of the procedures.
+constexpr std::size_t marksRoom = 4 * 20 + 48;
+
 // The most a card record takes with its line end: its number, eight fields
-// with every byte escaped in four, the parentheses and the print command.
-constexpr std::size_t recordRoom = 840;
+// with every byte escaped in four, the parentheses and the print command,
+// and the marks.
+constexpr std::size_t recordRoom = 840 + marksRoom;
 
 // Writes the record of the card numbered no on its sheet, with its line end,
 // at out (room for recordRoom bytes); gives the end of what it wrote. Reads
 // the configuration and changes nothing but b.
-char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
+char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b,
+                    const CardMarks& marks = {});
 // The number on its sheet of the card k places (from 0) after a card
 // numbered `before` (0 before the first card of a document).
 int16_t sheetNumber(int16_t before, long k);
@@ -73,14 +92,15 @@ char* putBlankRecord(char* out, int16_t no);
 // record of a card of several rows takes with its line end: the call sign
 // and seven fields for each row of the largest table, every byte escaped in
 // four, the parentheses, the number of rows and the print command.
-constexpr std::size_t recordRowsRoom = 3600;
+constexpr std::size_t recordRowsRoom = 3600 + marksRoom;
 // Writes the record of the card numbered no on its sheet for the QSOs of
 // rows, one row each in their order, at out (room for recordRowsRoom bytes);
 // gives the end of what it wrote. The call sign is the first QSO's; QSOs
 // beyond the table's rows are left out. With a table of one row it writes
 // the record of a card of one QSO, the first of rows; without QSOs, the
 // record of a blank card. Changes nothing but b.
-char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
+char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no,
+                        CardBuffers& b, const CardMarks& marks = {});
 // The record of a blank card with every row of the table empty, as a blank
 // card of one QSO has its boxes, at out (room for recordRowsRoom bytes); with
 // a table of one row the record of a blank card of one QSO.

@@ -1,5 +1,8 @@
 #include "card/selection.hpp"
 
+#include <algorithm>
+
+#include "util/call_signs.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -42,6 +45,8 @@ void addCount(std::string& line, long n, std::string_view what) {
 
 }  // namespace
 
+std::string shownAdifValue(std::string_view v) { return shownValue(v); }
+
 bool rangeStart(std::string_view text, int64_t& key) {
   QsoMinute m;
   bool timed = false;
@@ -78,6 +83,12 @@ bool selectionRules(const SelectionTexts& t, SelectionRules& rules) {
       if (isAsciiLetter(c)) r.qslSent += upperChar(c);
   }
   if (!isOff(t.sentVia) && isAsciiLetter(trimmed(t.sentVia)[0])) r.sentVia = upperChar(trimmed(t.sentVia)[0]);
+  if (!isOff(t.qslRcvd)) {
+    const char c = upperChar(trimmed(t.qslRcvd)[0]);
+    if (c == 'Y' || c == 'N') r.qslRcvd = c;
+  }
+  if (!isOff(t.station)) r.station = ownCallKey(t.station);
+  r.mySig = ownCallKey(t.mySig);
   rules = r;
   return true;
 }
@@ -117,13 +128,20 @@ Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& 
   if (byNew && !isNew(rules, state, q, minute)) return Refusal::beforeLastCard;
   if ((rules.fromKey != 0 && minute < rules.fromKey) || (rules.toKey != 0 && minute > rules.toKey))
     return Refusal::outsideRange;
-  if (!q.extras.queue) return Refusal::none;
-  if (!rules.qslSent.empty()) {
-    const std::string_view sent = trimmed(q.extras.qslSent).empty() ? "N" : q.extras.qslSent;
-    if (!letterIn(sent, rules.qslSent)) return Refusal::qslSent;
+  if (q.extras.queue) {
+    if (!rules.qslSent.empty()) {
+      const std::string_view sent = trimmed(q.extras.qslSent).empty() ? "N" : q.extras.qslSent;
+      if (!letterIn(sent, rules.qslSent)) return Refusal::qslSent;
+    }
+    if (rules.sentVia != 0 && !letterIn(q.extras.qslSentVia, std::string_view(&rules.sentVia, 1)))
+      return Refusal::sentVia;
+    if (rules.qslRcvd != 0 && isCardReceived(q.extras) != (rules.qslRcvd == 'Y'))
+      return Refusal::qslRcvd;
   }
-  if (rules.sentVia != 0 && !letterIn(q.extras.qslSentVia, std::string_view(&rules.sentVia, 1)))
-    return Refusal::sentVia;
+  if (!rules.station.empty()) {
+    const std::string own = ownCallKey(q.extras.ownCall);
+    if ((own.empty() ? rules.mySig : own) != rules.station) return Refusal::station;
+  }
   return Refusal::none;
 }
 
@@ -143,13 +161,21 @@ std::string refusalText(Refusal why, const Qso& q) {
     case Refusal::sentVia:
       return trimmed(q.extras.qslSentVia).empty() ? "no QSL_SENT_VIA"
                                                   : "QSL_SENT_VIA " + shownValue(q.extras.qslSentVia);
+    case Refusal::qslRcvd:
+      return trimmed(q.extras.qslRcvd).empty() ? "no QSL_RCVD"
+                                               : "QSL_RCVD " + shownValue(q.extras.qslRcvd);
+    case Refusal::station:
+      return trimmed(q.extras.ownCall).empty() ? "own call -mysig"
+                                               : "own call " + shownValue(q.extras.ownCall);
   }
   return {};
 }
 
 std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind) {
-  if (rules.qslSent.empty() && rules.sentVia == 0) return {};
-  return "-qslsent and -sentvia judge ADIF records only: every QSO of this " + std::string(kind) +
+  if (rules.qslSent.empty() && rules.sentVia == 0 && rules.qslRcvd == 0) return {};
+  const std::string_view judges = rules.qslRcvd == 0 ? "-qslsent and -sentvia judge"
+                                                     : "-qslsent, -sentvia and -qslrcvd judge";
+  return std::string(judges) + " ADIF records only: every QSO of this " + std::string(kind) +
          " passes them.";
 }
 
@@ -162,11 +188,14 @@ void countRefusal(SelectionCounts& c, Refusal why) {
     case Refusal::outsideRange: ++c.outsideRange; break;
     case Refusal::qslSent: ++c.qslSent; break;
     case Refusal::sentVia: ++c.sentVia; break;
+    case Refusal::qslRcvd: ++c.qslRcvd; break;
+    case Refusal::station: ++c.station; break;
   }
 }
 
 long leftOut(const SelectionCounts& c) {
-  return c.controlCall + c.beforeLastCard + c.noDate + c.outsideRange + c.qslSent + c.sentVia;
+  return c.controlCall + c.beforeLastCard + c.noDate + c.outsideRange + c.qslSent + c.sentVia +
+         c.qslRcvd + c.station;
 }
 
 std::string leftOutLine(const SelectionCounts& c) {
@@ -179,6 +208,8 @@ std::string leftOutLine(const SelectionCounts& c) {
   addCount(line, c.outsideRange, "outside -from/-to");
   addCount(line, c.qslSent, "by -qslsent");
   addCount(line, c.sentVia, "by -sentvia");
+  addCount(line, c.qslRcvd, "by -qslrcvd");
+  addCount(line, c.station, "by -station");
   line += '.';
   return line;
 }
@@ -194,6 +225,60 @@ void noteCard(LatestCard& latest, const CardTexts& t, int64_t minute, uint64_t l
   latest.day.assign(t.day);
   latest.time.assign(t.time);
   latest.call.assign(t.wrk);
+}
+
+void countOwnCall(OwnCallTally& t, const Qso& q) {
+  std::string_view call = trimmed(q.extras.ownCall);
+  if (call.empty()) {
+    ++t.withoutCall;
+    return;
+  }
+  call = call.substr(0, maxCallSign);
+  for (OwnCallTally::Call& c : t.calls) {
+    if (sameLetters(c.key, call)) {
+      ++c.qsos;
+      return;
+    }
+  }
+  if (t.calls.size() >= ownCallsKept) {
+    ++t.others;
+    return;
+  }
+  t.calls.push_back({ownCallKey(call), 1});
+}
+
+std::string ownCallLine(const OwnCallTally& t, std::string_view mySig, std::string_view mySigShown) {
+  const bool others = t.others > 0 || std::any_of(t.calls.begin(), t.calls.end(),
+                                                  [&](const OwnCallTally::Call& c) { return c.key != mySig; });
+  if (!others) return {};
+  // The QSOs that name no own call are the ones of -mysig.
+  std::vector<OwnCallTally::Call> calls = t.calls;
+  if (t.withoutCall > 0) {
+    const auto mine = std::find_if(calls.begin(), calls.end(),
+                                   [&](const OwnCallTally::Call& c) { return c.key == mySig; });
+    if (mine != calls.end())
+      mine->qsos += t.withoutCall;
+    else
+      calls.push_back({std::string(mySig), t.withoutCall});
+  }
+  std::stable_sort(calls.begin(), calls.end(), [](const OwnCallTally::Call& a, const OwnCallTally::Call& b) {
+    return a.qsos != b.qsos ? a.qsos > b.qsos : a.key < b.key;
+  });
+  const std::size_t count = calls.size() + (t.others > 0 ? 1 : 0);
+  std::string line = "The log holds QSOs of " + std::to_string(count);
+  if (t.others > 0) line += " or more";
+  line += count == 1 ? " own call: " : " own calls: ";
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    if (k > 0) line += ", ";
+    line += shownValue(calls[k].key);
+    line += ' ';
+    line += std::to_string(calls[k].qsos);
+  }
+  if (t.others > 0) line += ", others " + std::to_string(t.others);
+  line += "; all get cards with ";
+  line += shownValue(mySigShown);
+  line += " (choose with -station=)";
+  return line;
 }
 
 }  // namespace morvak

@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "log/qso.hpp"
+#include "util/call_signs.hpp"
 #include "util/dates.hpp"
 
 namespace morvak {
@@ -24,6 +27,9 @@ struct SelectionRules {
   int64_t toKey = 0;         // last minute that is inside the range
   std::string qslSent;       // the QSL_SENT letters that are printed (any case); empty: off
   char sentVia = 0;          // the QSL_SENT_VIA letter that is printed (any case); 0: off
+  char qslRcvd = 0;          // 'Y': only cards received, 'N': only cards not received; 0: off
+  std::string station;       // the own call that gets cards (ownCallKey); empty: all
+  std::string mySig;         // the own call of a QSO whose record names none (ownCallKey)
 };
 
 // The settings as the configuration holds them. An empty or "0" text of
@@ -33,6 +39,7 @@ struct SelectionTexts {
   bool newOnly = false;
   std::string_view lastYr, lastMon, lastDay, lastTime, lastCall;
   std::string_view from, to, qslSent, sentVia;
+  std::string_view qslRcvd, station, mySig;
 };
 
 // The first minute of a -from text: the date at 00:00, or its own time.
@@ -54,7 +61,9 @@ struct SelectionState {
 
 // Why a QSO gets no card, first reason first: a QSO left out for several
 // reasons is left out for the first of them.
-enum class Refusal : uint8_t { none, controlCall, beforeLastCard, noDate, outsideRange, qslSent, sentVia };
+enum class Refusal : uint8_t {
+  none, controlCall, beforeLastCard, noDate, outsideRange, qslSent, sentVia, qslRcvd, station
+};
 
 // True when the call sign of an exchange record (ADIF, Cabrillo) holds a
 // control byte (below 32, or 127): a NUL, a line feed, a tab. Such a field
@@ -70,8 +79,10 @@ bool callHasControlBytes(const Qso& q);
 // printed; with no stored card every QSO is new. (A station logged twice in
 // the stored minute counts from its first QSO of that minute.) A QSO
 // without a moment is left out while -new has a stored card or a range is
-// set. -qslsent and -sentvia judge ADIF records only (extras.queue); a record without
-// QSL_SENT counts as N.
+// set. -qslsent, -sentvia and -qslrcvd judge ADIF records only
+// (extras.queue); a record without QSL_SENT counts as N, a card is received
+// when QSL_RCVD is Y or V. -station judges every QSO, a QSO whose record
+// names no own call as one of -mysig.
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q, int64_t minute);
 // The same with the moment read from the QSO's card texts.
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q);
@@ -81,17 +92,23 @@ int64_t qsoMinuteKey(DayMemo& days, const CardTexts& t);
 int64_t qsoMinuteKey(const CardTexts& t);
 
 // The reason as the position test shows it: "before the last card",
-// "outside -from/-to", "QSL_SENT N", "QSL_SENT_VIA D" and so on; empty for
+// "outside -from/-to", "QSL_SENT N", "QSL_SENT_VIA D", "QSL_RCVD N", "own
+// call LA1XYZ/P" and so on; empty for
 // a QSO that gets a card.
 std::string refusalText(Refusal why, const Qso& q);
+// An ADIF value as the position test shows it: blanks around it removed,
+// at most 20 bytes, control bytes as '?'.
+std::string shownAdifValue(std::string_view v);
+
 // The line the position test and the card run show for a text log (or, with
-// kind "Cabrillo log", a Cabrillo log) when -qslsent or -sentvia is set
-// (they judge ADIF records only); empty otherwise.
+// kind "Cabrillo log", a Cabrillo log) when -qslsent, -sentvia or -qslrcvd
+// is set (they judge ADIF records only); empty otherwise.
 std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind = "text log");
 
 // QSOs left out in one card run, by reason.
 struct SelectionCounts {
-  long controlCall = 0, beforeLastCard = 0, noDate = 0, outsideRange = 0, qslSent = 0, sentVia = 0;
+  long controlCall = 0, beforeLastCard = 0, noDate = 0, outsideRange = 0, qslSent = 0, sentVia = 0,
+       qslRcvd = 0, station = 0;
 };
 void countRefusal(SelectionCounts& c, Refusal why);
 long leftOut(const SelectionCounts& c);
@@ -110,5 +127,26 @@ struct LatestCard {
 // Takes the card of a QSO (its moment and its place in the log) when it is
 // later than the latest so far. Cards may come in any order.
 void noteCard(LatestCard& latest, const CardTexts& t, int64_t minute, uint64_t logIndex);
+
+// The own calls of the QSOs that got cards in a card run, with their counts,
+// for the line that tells of calls other than -mysig. At most ownCallsKept
+// calls are told apart; the QSOs of any further call are counted together.
+constexpr std::size_t ownCallsKept = 64;
+struct OwnCallTally {
+  struct Call {
+    std::string key;  // ownCallKey of the call
+    long qsos = 0;
+  };
+  std::vector<Call> calls;
+  long withoutCall = 0;  // QSOs whose record names no own call: those of -mysig
+  long others = 0;       // QSOs of calls beyond ownCallsKept
+};
+// Counts the QSO under its own call (letter case ignored).
+void countOwnCall(OwnCallTally& t, const Qso& q);
+// "The log holds QSOs of 2 own calls: LA1XYZ 40, LA1XYZ/P 12; all get cards
+// with LA1XYZ (choose with -station=)", the calls by count, most first;
+// empty when every QSO is one of mySig (an ownCallKey); mySigShown is
+// -mysig as set.
+std::string ownCallLine(const OwnCallTally& t, std::string_view mySig, std::string_view mySigShown);
 
 }  // namespace morvak

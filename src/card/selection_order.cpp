@@ -48,16 +48,32 @@ uint16_t cut16(std::size_t n) {
 std::array<std::string_view, heldTextCount> textsOf(const Qso& q) {
   const CardTexts& t = q.texts;
   const QsoExtras& e = q.extras;
-  return {t.day,        t.mon,         t.yr,   t.wrk,  t.time, t.frq,  t.mod,
-          t.rpt,        e.qslSent,     e.qslSentVia, e.band, e.freq, e.mode, e.submode};
+  return {t.day,     t.mon,        t.yr,     t.wrk,     t.time,     t.frq,    t.mod,
+          t.rpt,     e.qslSent,    e.qslSentVia, e.band, e.freq,   e.mode,   e.submode,
+          e.qslVia,  e.manager,    e.qslRcvd, e.ownCall, e.propMode, e.satName};
 }
 
-// Index of the call sign among the held texts.
+// Index of the call sign among the held texts, and of the manager's call.
 constexpr std::size_t callText = 3;
+constexpr std::size_t managerText = 15;
+
+// The text of a held QSO at index k.
+std::string_view heldText(const HeldQsos& held, std::size_t i, std::size_t k) {
+  const HeldQso& h = held.qsos[i];
+  std::size_t at = h.at;
+  for (std::size_t j = 0; j < k; ++j) at += h.len[j];
+  return std::string_view(held.arena).substr(at, h.len[k]);
+}
+
+// The call a card is sorted under: the manager's when the QSO names one.
+std::string_view sortCall(const HeldQsos& held, std::size_t i) {
+  const std::string_view manager = heldText(held, i, managerText);
+  return manager.empty() ? heldText(held, i, callText) : manager;
+}
 
 std::string_view prefixOf(const HeldQsos& held, std::size_t i) {
   const HeldQso& h = held.qsos[i];
-  return heldCall(held, i).substr(h.prefixAt, h.prefixLen);
+  return sortCall(held, i).substr(h.prefixAt, h.prefixLen);
 }
 
 }  // namespace
@@ -100,7 +116,9 @@ bool holdQso(HeldQsos& held, const Qso& q, int64_t minute) {
     h.len[k] = cut16(texts[k].size());
     held.arena.append(texts[k].substr(0, h.len[k]));
   }
-  const PrefixPlace p = bureauPrefix(texts[callText].substr(0, h.len[callText]));
+  // A card answered by a manager goes to the manager's bureau.
+  const std::size_t sortText = texts[managerText].empty() ? callText : managerText;
+  const PrefixPlace p = bureauPrefix(texts[sortText].substr(0, h.len[sortText]));
   h.prefixAt = cut16(p.at);
   h.prefixLen = cut16(p.len);
   held.qsos.push_back(h);
@@ -123,17 +141,18 @@ Qso heldQso(const HeldQsos& held, std::size_t i) {
   q.extras.freq = v[11];
   q.extras.mode = v[12];
   q.extras.submode = v[13];
+  q.extras.qslVia = v[14];
+  q.extras.manager = v[15];
+  q.extras.qslRcvd = v[16];
+  q.extras.ownCall = v[17];
+  q.extras.propMode = v[18];
+  q.extras.satName = v[19];
   q.extras.exchange = h.exchange;
   q.extras.queue = h.queue;
   return q;
 }
 
-std::string_view heldCall(const HeldQsos& held, std::size_t i) {
-  const HeldQso& h = held.qsos[i];
-  std::size_t at = h.at;
-  for (std::size_t k = 0; k < callText; ++k) at += h.len[k];
-  return std::string_view(held.arena).substr(at, h.len[callText]);
-}
+std::string_view heldCall(const HeldQsos& held, std::size_t i) { return heldText(held, i, callText); }
 
 namespace {
 
@@ -166,7 +185,7 @@ struct CallKey {
 };
 
 CallKey callKey(const HeldQsos& held, uint32_t i) {
-  const std::string_view prefix = prefixOf(held, i), call = heldCall(held, i);
+  const std::string_view prefix = prefixOf(held, i), call = sortCall(held, i);
   return {withLength(packUpper(prefix, 0, 7), prefix.size(), 7), packUpper(call, 0, 8),
           withLength(packUpper(call, 8, 7), call.size(), 15), held.qsos[i].minute, i};
 }
@@ -178,7 +197,7 @@ bool callBefore(const HeldQsos& held, const CallKey& a, const CallKey& b) {
   if (a.callHead != b.callHead) return a.callHead < b.callHead;
   if (a.callTail != b.callTail) return a.callTail < b.callTail;
   if (isLong(a.callTail))
-    if (const int c = compareUpper(heldCall(held, a.index), heldCall(held, b.index)); c != 0) return c < 0;
+    if (const int c = compareUpper(sortCall(held, a.index), sortCall(held, b.index)); c != 0) return c < 0;
   if (a.minute != b.minute) return a.minute < b.minute;
   return a.index < b.index;
 }

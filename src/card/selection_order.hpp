@@ -36,8 +36,8 @@ struct PrefixPlace {
 PrefixPlace bureauPrefix(std::string_view call);
 
 // The texts of a held QSO, in this order: the eight card texts, then the
-// six extras.
-constexpr std::size_t heldTextCount = 14;
+// twelve extras.
+constexpr std::size_t heldTextCount = 20;
 
 // One held QSO: where its texts lie in the arena (one after another from
 // `at`), their lengths (a text is cut at 65535 bytes), its moment and the
@@ -66,7 +66,8 @@ std::string_view heldCall(const HeldQsos& held, std::size_t i);
 
 // The held QSOs in card order, as indexes into held.qsos. LOG keeps the log
 // order; CALL is by bureau prefix, then by call sign (both without regard
-// to letter case), then by moment; DATE is by moment (QSOs without one
+// to letter case), then by moment, a QSO that names a QSL manager under the
+// manager's call; DATE is by moment (QSOs without one
 // first). Equal keys keep the log order.
 std::vector<uint32_t> cardOrder(const HeldQsos& held, SortOrder order);
 

@@ -11,6 +11,12 @@ namespace morvak {
 
 namespace {
 
+// The ADIF band that holds a frequency in MHz; empty for none.
+std::string_view bandOfMhz(std::string_view mhz) {
+  uint64_t hz = 0;
+  return hzOfMhz(mhz, hz) ? adifBandOfHz(hz) : std::string_view();
+}
+
 // A decimal number with exactly one point and at least one digit.
 bool isDecimal(std::string_view s) {
   DecimalText d;
@@ -104,14 +110,20 @@ void appendSentRecord(std::string& out, const Qso& q, std::string_view todayYmd,
     comment = std::string(trimmed(t.day)) + " " + std::string(trimmed(t.mon)) + " " +
               std::string(trimmed(t.yr)) + " " + std::string(trimmed(t.time));
   }
+  // Logging programs match the QSOs they mark by call, date, time, band and
+  // mode: a record with a frequency alone gets the band that holds it.
   if (q.extras.exchange) {
-    appendAdifField(out, "BAND", trimmed(q.extras.band));
-    appendAdifField(out, "FREQ", trimmed(q.extras.freq));
+    const std::string_view band = trimmed(q.extras.band);
+    const std::string_view freq = trimmed(q.extras.freq);
+    appendAdifField(out, "BAND", band.empty() ? bandOfMhz(freq) : band);
+    appendAdifField(out, "FREQ", freq);
     appendAdifField(out, "MODE", trimmed(q.extras.mode));
     appendAdifField(out, "SUBMODE", trimmed(q.extras.submode));
+    appendAdifField(out, "PROP_MODE", trimmed(q.extras.propMode));
+    appendAdifField(out, "SAT_NAME", trimmed(q.extras.satName));
   } else {
     const FrequencyFields f = frequencyFields(t.frq);
-    appendAdifField(out, "BAND", f.band);
+    appendAdifField(out, "BAND", f.band.empty() ? bandOfMhz(f.freq) : f.band);
     appendAdifField(out, "FREQ", f.freq);
     if (f.band.empty() && f.freq.empty() && !trimmed(t.frq).empty()) {
       if (!comment.empty()) comment += ' ';

@@ -29,8 +29,10 @@ void appendAdifField(std::string& out, std::string_view name, std::string_view v
 std::string sentLogHeader();
 // Appends the record of one QSO with its line end. todayYmd is the day the
 // cards were made ("YYYYMMDD", UTC), via the -sentvia letter or 0. An ADIF
-// record keeps its BAND, FREQ, MODE and SUBMODE as they stood; a text
-// line's texts are converted, and what does not convert goes to COMMENT.
+// record keeps its BAND, FREQ, MODE, SUBMODE, PROP_MODE and SAT_NAME as
+// they stood; a text line's texts are converted, and what does not convert
+// goes to COMMENT. A record with a frequency and no band gets the ADIF band
+// of the frequency, when one holds it.
 void appendSentRecord(std::string& out, const Qso& q, std::string_view todayYmd, char via);
 // "YYYYMMDD" of a moment.
 std::string adifDate(const QsoMinute& m);

@@ -200,6 +200,20 @@ constexpr Setting elements[] = {
      .name = "-PSHADE", .set = setText, .label = "Photo shade", .par = "r",
      .help = "How much the photo behind the card is lightened, so that the texts stay "
              "readable: 0 as it is, up to 1 white. Default 0.35."},
+    {.member = "tnxGreeting", .element = &E::tnxGreeting, .max = 40, .def = "0", .onOff = true,
+     .name = "-TNXGREETING", .set = setText, .blanks = true,
+     .label = "TNX greeting", .par = "t",
+     .help = "ADIF logs: the greeting of a card whose QSO has QSL_RCVD Y, instead of "
+             "-greeting (on a card of several rows when every QSO has it). Default 0: off."},
+    {.member = "qslRcvd", .element = &E::qslRcvd, .max = 1, .def = "0", .onOff = true,
+     .name = "-QSLRCVD", .set = setLetters, .choices = "YN",
+     .refusal = "\nOne of Y N, 0 is off", .label = "QSL_RCVD", .par = "Y|N",
+     .help = "ADIF logs: only QSOs whose card has come (Y: QSL_RCVD Y) or has not "
+             "(N). Default 0: off."},
+    {.member = "station", .element = &E::station, .max = 20, .def = "0", .onOff = true,
+     .name = "-STATION", .set = setText, .label = "Station (own call)", .par = "<call>",
+     .help = "Only QSOs made under this own call (ADIF STATION_CALLSIGN, else OPERATOR; "
+             "a QSO without them is one of -mysig), any letter case. Default 0: all."},
     // The call sign of the last card: stored only.
     {.member = "lastCall", .element = &E::lastCall, .max = 15, .def = "", .name = "-LASTCALL",
      .fromCommandLine = false, .set = setText},

@@ -1,7 +1,10 @@
 #include "log/adif.hpp"
 
+#include <array>
 #include <cstring>
 #include <memory>
+
+#include "util/call_signs.hpp"
 
 #include "util/dates.hpp"
 #include "util/radio_units.hpp"
@@ -86,14 +89,21 @@ std::string_view withoutBom(std::string_view s) {
 // The fields of one record that a card needs; every other field is skipped.
 struct Record {
   std::string call, rst, mode, submode, freq, band, date, time, qslSent, qslSentVia;
+  std::string qslVia, qslRcvd, stationCall, operatorCall, propMode, satName;
   bool damaged = false;
   bool any = false;  // a field of any name began since the last record
 };
 
+// Every field of a record, for clearing and reserving.
+std::array<std::string*, 16> fieldsOf(Record& r) {
+  return {&r.call,    &r.rst,        &r.mode,   &r.submode,   &r.freq,
+          &r.band,    &r.date,       &r.time,   &r.qslSent,   &r.qslSentVia,
+          &r.qslVia,  &r.qslRcvd,    &r.stationCall, &r.operatorCall, &r.propMode,
+          &r.satName};
+}
+
 void clearRecord(Record& r) {
-  for (std::string* s : {&r.call, &r.rst, &r.mode, &r.submode, &r.freq, &r.band, &r.date, &r.time,
-                         &r.qslSent, &r.qslSentVia})
-    s->clear();
+  for (std::string* s : fieldsOf(r)) s->clear();  // keeps the room
   r.damaged = false;
   r.any = false;
 }
@@ -109,6 +119,12 @@ std::string* fieldOf(Record& r, std::string_view name) {
   if (sameLetters(name, "TIME_ON")) return &r.time;
   if (sameLetters(name, "QSL_SENT")) return &r.qslSent;
   if (sameLetters(name, "QSL_SENT_VIA")) return &r.qslSentVia;
+  if (sameLetters(name, "QSL_VIA")) return &r.qslVia;
+  if (sameLetters(name, "QSL_RCVD")) return &r.qslRcvd;
+  if (sameLetters(name, "STATION_CALLSIGN")) return &r.stationCall;
+  if (sameLetters(name, "OPERATOR")) return &r.operatorCall;
+  if (sameLetters(name, "PROP_MODE")) return &r.propMode;
+  if (sameLetters(name, "SAT_NAME")) return &r.satName;
   return nullptr;
 }
 
@@ -145,6 +161,10 @@ void dropPartialUtf8(std::string& s) {
   else if (lead >= 0xE0 && lead <= 0xEF) need = 2;
   else if (lead >= 0xF0 && lead <= 0xF4) need = 3;
   if (need > cont) s.resize(k - 1);
+}
+
+void keep(std::string& to, std::string_view from) {
+  if (!to.empty() || !from.empty()) to.assign(from);
 }
 
 // The frequency box of a record: FREQ in MHz, rounded to the kHz; the band
@@ -197,6 +217,19 @@ bool qsoOf(const Record& r, bool band, AdifQso& q, LeftOut& why) {
   q.freq.assign(trimmed(r.freq, whiteSpace));
   q.mode.assign(trimmed(r.mode, whiteSpace));
   q.submode.assign(submode);
+  // Most records hold none of these: an empty field is not copied.
+  keep(q.qslVia, trimmed(r.qslVia, whiteSpace));
+  if (q.qslVia.empty())
+    q.manager.clear();
+  else
+    q.manager = managerCall(q.qslVia);
+  keep(q.qslRcvd, trimmed(r.qslRcvd, whiteSpace));
+  const std::string_view station = trimmed(r.stationCall, whiteSpace);
+  keep(q.ownCall, station.empty() ? trimmed(r.operatorCall, whiteSpace) : station);
+  keep(q.propMode, trimmed(r.propMode, whiteSpace));
+  keep(q.satName, trimmed(r.satName, whiteSpace));
+  // A satellite QSO names its satellite where the others give the frequency.
+  if (sameLetters(q.propMode, "SAT") && !q.satName.empty()) q.frq = q.satName;
   return true;
 }
 
@@ -343,7 +376,8 @@ bool isAdifContent(std::string_view text) {
 Qso adifCardQso(const AdifQso& q) {
   Qso qso;
   qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
-  qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true, true};
+  qso.extras = {q.qslSent, q.qslSentVia, q.band,    q.freq,     q.mode,     q.submode, true,
+                true,      q.qslVia,     q.manager, q.qslRcvd,  q.ownCall,  q.propMode, q.satName};
   return qso;
 }
 
@@ -365,9 +399,7 @@ void startAdifFeed(AdifFeed& feed, bool band, AdifQsoHandler onQso, void* ctx,
   r.onLeftOut = onLeftOut;
   r.ctx = ctx;
   r.tagText.reserve(maxTagText);
-  for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
-                         &r.rec.band, &r.rec.date, &r.rec.time, &r.rec.qslSent, &r.rec.qslSentVia})
-    s->reserve(adifMaxData);
+  for (std::string* s : fieldsOf(r.rec)) s->reserve(adifMaxData);
 }
 
 void feedAdif(AdifFeed& adif, std::string_view bytes) {

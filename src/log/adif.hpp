@@ -31,6 +31,9 @@ struct AdifQso {
   std::string yr;    // "YYYY" from QSO_DATE
   // The fields as the record wrote them, for what the card texts do not keep.
   std::string qslSent, qslSentVia, band, freq, mode, submode;
+  std::string qslVia, qslRcvd, propMode, satName;
+  std::string manager;  // the one call sign of QSL_VIA, upper case; empty when none
+  std::string ownCall;  // STATION_CALLSIGN, else OPERATOR
 };
 
 // The QSO as the cards take it: views into q.
@@ -61,7 +64,8 @@ bool isAdifContent(std::string_view text);
 // middle of. A last record that lacks only its <EOR> is read. With `band`
 // set the frequency text is the BAND field (the FREQ field when BAND is
 // absent); otherwise it is FREQ in MHz rounded to the kHz, or BAND when FREQ
-// is absent or lies outside the BAND. False when the file gave a read error
+// is absent or lies outside the BAND; a satellite QSO (PROP_MODE SAT with a
+// SAT_NAME) has the satellite's name instead. False when the file gave a read error
 // (or f is null without a head); the QSOs read before it have been handed on.
 bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx,
                   AdifStats* stats = nullptr, std::string_view head = {},

@@ -59,6 +59,16 @@ std::string verdictOf(const Listing& l, const Qso& q) {
   return l.previewing ? l.preview->verdict(l.preview->ctx, q) : std::string();
 }
 
+// An ADIF record's fields that change its card, when it has any, and then
+// the verdict.
+std::string fieldsAndVerdict(const Listing& l, const Qso& q) {
+  std::string lines =
+      l.preview != nullptr && l.preview->fields != nullptr ? l.preview->fields(q) : std::string();
+  const std::string verdict = verdictOf(l, q);
+  if (!lines.empty() && !verdict.empty()) lines += '\n';
+  return lines + verdict;
+}
+
 void printRulers(const Listing& l) {
   // Tens and units of the column numbers 0 to 79, 80 characters each: on an
   // 80-column console each fills one screen line.
@@ -97,7 +107,7 @@ void listRecord(const LogRecord& r, void* ctx) {
     case LogKind::adif:
     case LogKind::adx:
       if (r.qso != nullptr)
-        printCardSummary(r.qso->texts, verdictOf(l, *r.qso));
+        printCardSummary(r.qso->texts, fieldsAndVerdict(l, *r.qso));
       else
         std::printf("Record %ld: no card, %s.\n\n", r.number,
                     std::string(leftOutText(l.kind, r.why)).c_str());

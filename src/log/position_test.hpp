@@ -18,6 +18,9 @@ struct QsoPreview {
   std::string (*textLogNote)(void* ctx) = nullptr;
   // Whether the QSO, the next of the log, gets a card, and why not.
   std::string (*verdict)(void* ctx, const Qso& q) = nullptr;
+  // The fields of an exchange record that change its card, and what each
+  // does; empty when it has none. Shown whether or not the preview is on.
+  std::string (*fields)(const Qso& q) = nullptr;
   // The lines on the QSOs that share a card; then the preview ends.
   std::string (*end)(void* ctx) = nullptr;
   void* ctx = nullptr;

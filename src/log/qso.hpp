@@ -28,7 +28,18 @@ struct QsoExtras {
   std::string_view submode;     // ADIF SUBMODE
   bool exchange = false;        // the QSO comes from an exchange record, not a text line
   bool queue = false;           // the record can hold QSL_SENT and QSL_SENT_VIA (ADIF)
+  std::string_view qslVia = {};      // ADIF QSL_VIA as written
+  std::string_view manager = {};     // the one call sign of QSL_VIA, upper case; empty when none
+  std::string_view qslRcvd = {};     // ADIF QSL_RCVD
+  std::string_view ownCall = {};     // ADIF STATION_CALLSIGN, else OPERATOR
+  std::string_view propMode = {};    // ADIF PROP_MODE
+  std::string_view satName = {};     // ADIF SAT_NAME
 };
+
+// A QSO made through a satellite: PROP_MODE SAT (any case) with a SAT_NAME.
+bool isSatelliteQso(const QsoExtras& e);
+// The other station's card has come: QSL_RCVD Y, or V (verified).
+bool isCardReceived(const QsoExtras& e);
 
 struct Qso {
   CardTexts texts;

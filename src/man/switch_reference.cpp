@@ -185,6 +185,8 @@ std::string parameterText(std::string_view code) {
 void wh(std::string_view sw, std::string_view par, std::string_view action) {
   std::string line(sw);
   padTo(line, paramColumn);
+  // A switch as wide as its column keeps a blank before its parameter.
+  if (!sw.empty() && !par.empty() && line.size() == sw.size()) line += ' ';
   line += parameterText(par);
   padTo(line, actionColumn);
   if (action.size() <= firstWidth) {

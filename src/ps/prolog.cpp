@@ -183,7 +183,29 @@ void writeBoxes(Document& doc) {
   fixedBox(doc, "6", "RST_box", "RST");
 }
 
+// The right end of the room of a text that follows other text on the
+// card: 6 points inside the card's edge, and left of the banner when it is
+// on, and left of the NRRL or ARRL logo (the only ones that reach the call
+// line) when `logoToo`.
+std::string rightOfText(bool logoToo) {
+  std::string limit = "x_ref w_bigbox add 6 sub";
+  if (logoToo && cfg.logo.b && (cfg.logo.s == "NRRL" || cfg.logo.s == "ARRL"))
+    limit += cfg.logo.s == "NRRL" ? " 276 2 copy gt {exch} if pop" : " 283.5 2 copy gt {exch} if pop";
+  if (cfg.banner.b) limit += " 8 w_littlebox mul margin add 4 sub 2 copy gt {exch} if pop";
+  return limit;
+}
+
+// With -tnxgreeting on, a card record may start with tnx_card: the card
+// answers a card received, and its greeting is the -tnxgreeting text, made
+// smaller when it would reach beyond the card.
+void writeTnxGreeting(Document& doc) {
+  oPS(doc, "/qsl_rcvd false def /tnx_card {/qsl_rcvd true def} def");
+  oPS(doc, "/fit_greeting {dup stringwidth pop " + rightOfText(false) + " currentpoint pop sub");
+  oPS(doc, "  2 copy gt {exch div currentfont exch scalefont setfont} {pop pop} ifelse} def");
+}
+
 void writePrintStandard(Document& doc) {
+  if (cfg.tnxGreeting.b) writeTnxGreeting(doc);
   oPS(doc, "/print_standard {centre_boxes font_info ");
   prt_my(doc, cfg.title.s);
   oPS(doc, "stringwidth pop 2 div sub h_greeting moveto ");
@@ -191,6 +213,11 @@ void writePrintStandard(Document& doc) {
   oPS(doc, "show  w_toRadio h_toRadio moveto (To Radio : ) show");
   oPS(doc, "  margin 2 inch add h_bye moveto");
   prt_my(doc, cfg.greeting.s);
+  if (cfg.tnxGreeting.b) {
+    oPS(doc, "  qsl_rcvd {pop");
+    prt_my(doc, cfg.tnxGreeting.s);
+    oPS(doc, "  fit_greeting} if /qsl_rcvd false def");
+  }
   oPS(doc, "  show");
   if (cfg.ptitle.b) {
     oPS(doc, "  font_infoBold margin h_stn_1 moveto (OPR) show");
@@ -306,7 +333,36 @@ constexpr const char* printRowsLines[] = {
     "/print1rows {printrows showpage} def",
 };
 
+// The card marks. via_card takes the manager's call, which to_radio shows
+// after the worked call in the call line's font at 0.6 of its size, made
+// smaller to stay left of via_right, and left out where even half of
+// that size would not fit. sat_card gives the frequency box the caption
+// SAT. Each mark holds for the one card that follows it.
+void writeCardMarkProcs(Document& doc) {
+  oPS(doc, "% Card marks of the log's records: the QSL manager, the satellite.");
+  oPS(doc, "/qsl_via () def /sat_box false def");
+  oPS(doc, "/via_card {/qsl_via exch def} def /sat_card {/sat_box true def} def");
+  oPS(doc, "/via_right {" + rightOfText(true) + "} def");
+  oPS(doc, "/show_via {qsl_via length 0 gt {font_tosig currentfont 0.6 scalefont setfont");
+  oPS(doc, "  /via_room via_right currentpoint pop sub def");
+  oPS(doc, "  /via_width ( via ) stringwidth pop qsl_via stringwidth pop add def");
+  oPS(doc, "  via_width via_room gt {currentfont via_room via_width div scalefont setfont} if");
+  oPS(doc, "  via_room 2 mul via_width ge {( via ) show qsl_via show} if} if");
+  oPS(doc, "  /qsl_via () def} def");
+  oPS(doc, "/to_radio_call /to_radio load def /to_radio {to_radio_call show_via} def");
+  oPS(doc, "/MHz_box_freq /MHz_box load def");
+  oPS(doc, "/MHz_box {sat_box {4 poslittleboxtext font_QSOinfoheader (SAT) show");
+  oPS(doc, "  4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox}");
+  oPS(doc, "  {MHz_box_freq} ifelse /sat_box false def} def");
+}
+
 }  // namespace
+
+void PS_cardMarkProcs(Document& doc) {
+  if (doc.cardMarkProcs) return;
+  doc.cardMarkProcs = true;
+  writeCardMarkProcs(doc);
+}
 
 int16_t tableRows(const Document& doc) {
   if (doc.cardRows < 1) return 1;

@@ -31,4 +31,10 @@ constexpr int16_t cardRowsMax = 5;
 // the card records agree on.
 int16_t tableRows(const Document& doc);
 
+// The procedures of the card marks (via_card, sat_card; see card/cards.hpp):
+// written into the document once, before the first card record that uses
+// them, so that a document without such cards stays as it was. The prolog
+// starts every document without them.
+void PS_cardMarkProcs(Document& doc);
+
 }  // namespace morvak

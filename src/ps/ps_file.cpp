@@ -85,6 +85,7 @@ bool PS_close(Document& doc) {
   if (std::ferror(doc.file) != 0) doc.writeFailed = true;
   if (std::fclose(doc.file) != 0) doc.writeFailed = true;
   doc.file = nullptr;
+  doc.cardMarkProcs = false;
   // The failure belongs to the document just closed, not to the next one.
   const bool written = !doc.writeFailed;
   doc.writeFailed = false;

@@ -30,6 +30,9 @@ struct Document {
   // prolog turns the QSO boxes into a table of that many rows and defines
   // printrows and print1rows for the card records (see tableRows).
   int16_t cardRows = 1;
+  // The document holds the procedures of the card marks (PS_cardMarkProcs),
+  // written before the first card record that uses them.
+  bool cardMarkProcs = false;
   std::unique_ptr<char[]> buffer;  // the stream's buffer while it is open
 };
 

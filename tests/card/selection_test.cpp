@@ -241,5 +241,33 @@ TEST(Selection, LatestCardByMomentThenLogOrder) {
   EXPECT_EQ(latest.call, "DL1AA");
 }
 
+// The line of the own calls: the QSOs without one are -mysig's, the calls
+// by count, and the calls beyond those told apart counted together.
+TEST(Selection, OwnCallLine) {
+  OwnCallTally t;
+  Qso q = textQso("G9ABC", "12:00");
+  countOwnCall(t, q);
+  EXPECT_EQ(ownCallLine(t, "LA1XYZ", "la1xyz"), "");
+  for (const char* own : {"LA1XYZ/P", "la1xyz/p ", "LA1XYZ", "LA1XYZ/P"}) {
+    q.extras.ownCall = own;
+    countOwnCall(t, q);
+  }
+  EXPECT_EQ(ownCallLine(t, "LA1XYZ", "la1xyz"),
+            "The log holds QSOs of 2 own calls: LA1XYZ/P 3, LA1XYZ 2; all get cards with la1xyz "
+            "(choose with -station=)");
+  OwnCallTally many;
+  std::vector<std::string> calls;
+  for (std::size_t k = 0; k <= ownCallsKept + 1; ++k) calls.push_back("LA" + std::to_string(k) + "X");
+  for (const std::string& c : calls) {
+    q.extras.ownCall = c;
+    countOwnCall(many, q);
+  }
+  EXPECT_EQ(many.calls.size(), ownCallsKept);
+  EXPECT_EQ(many.others, 2);
+  const std::string line = ownCallLine(many, "LA1XYZ", "LA1XYZ");
+  EXPECT_TRUE(line.starts_with("The log holds QSOs of 65 or more own calls: LA0X 1, LA10X 1, ")) << line;
+  EXPECT_TRUE(line.ends_with(", others 2; all get cards with LA1XYZ (choose with -station=)")) << line;
+}
+
 }  // namespace
 }  // namespace morvak

@@ -130,6 +130,7 @@ TEST(SentLog, RecordsReadBackFieldByField) {
                          {"QSL_SENT_VIA", "B"}};
   Record r0 = common, r1 = common, r2 = common;
   r0["FREQ"] = "14.025";
+  r0["BAND"] = "20m";  // the band that holds the frequency
   r1["BAND"] = "20m";
   r2["COMMENT"] = "QRP 5W";
   EXPECT_EQ(a.records[0], r0);

@@ -200,6 +200,25 @@ CardRecord parseCardRecord(std::string_view line, int cardsPerSheet) {
   r.number = rest.front() - '0';
   rest.remove_prefix(1);
   check(r.number <= cardsPerSheet, "a card number beyond the cards per sheet", line);
+  // The marks of the card, each at most once and in their order.
+  if (rest.starts_with(" (")) {
+    std::string_view probe = rest.substr(1);
+    const std::string manager = takeLiteral(probe, line);
+    if (probe.starts_with(" via_card")) {
+      r.manager = manager;
+      check(!manager.empty() && manager.size() <= 20, "a manager's call of a wrong size", line);
+      rest = probe.substr(9);
+    }
+  }
+  constexpr std::string_view sat = " sat_card", tnx = " tnx_card";
+  if (rest.starts_with(sat)) {
+    r.satellite = true;
+    rest.remove_prefix(sat.size());
+  }
+  if (rest.starts_with(tnx)) {
+    r.received = true;
+    rest.remove_prefix(tnx.size());
+  }
   for (int k = 0; k < 8; ++k) {
     check(!rest.empty() && rest.front() == ' ', "a card field is not preceded by a blank", line);
     rest.remove_prefix(1);
@@ -228,8 +247,18 @@ long checkCardDocument(std::string_view document, int cardsPerSheet) {
         document.substr(document.size() > 200 ? document.size() - 200 : 0));
   long count = 0;
   int expected = 1;
+  bool inMarkProcs = false, hadMarkProcs = false;
   for (const std::string& line : lines(document)) {
+    if (line == "% Card marks of the log's records: the QSL manager, the satellite.") {
+      check(!hadMarkProcs, "the procedures of the card marks come twice");
+      inMarkProcs = hadMarkProcs = true;
+      continue;
+    }
+    if (inMarkProcs && !line.starts_with("posCard")) continue;
+    inMarkProcs = false;
     const CardRecord r = parseCardRecord(line, cardsPerSheet);
+    check(hadMarkProcs || (r.manager.empty() && !r.satellite),
+          "a card mark before the procedures of the marks", line);
     check(r.number == expected, "cards are not numbered 1, 2, ... on their sheet", line);
     expected = r.number == cardsPerSheet ? 1 : expected + 1;
     ++count;

@@ -72,12 +72,15 @@ std::vector<std::string> lines(std::string_view text);
 struct CardRecord {
   int number = 0;
   bool lastOnSheet = false;
+  std::string manager;  // the call of via_card, empty without it
+  bool satellite = false, received = false;  // sat_card, tnx_card
   std::vector<std::string> fields;
 };
 // Parses a record, checking every part of it; fails the run on any fault.
 CardRecord parseCardRecord(std::string_view line, int cardsPerSheet);
 // Checks a whole run of card records: each line a record, numbered 1, 2, ...
-// on every sheet, ending with a full sheet. Returns the number of cards.
+// on every sheet, ending with a full sheet; the procedures of the card marks
+// may stand once between them. Returns the number of cards.
 long checkCardDocument(std::string_view document, int cardsPerSheet);
 
 // Every element and position of the configuration as it stands.

@@ -479,11 +479,12 @@ TEST(OwedCards, SentLogOfATextLogFieldByField) {
   EXPECT_TRUE(contains(f.header, "<ADIF_VER:5>3.1.4")) << f.header;
   EXPECT_TRUE(contains(f.header, "<PROGRAMID:6>morvak")) << f.header;
   const std::vector<Record> expected = {
+      // A frequency gets the band that holds it.
       sent({{"CALL", "OZ9QXA"}, {"QSO_DATE", "19980303"}, {"TIME_ON", "0712"}, {"FREQ", "14.025"},
-            {"MODE", "CW"}, {"RST_SENT", "579"}}, today),
+            {"BAND", "20m"}, {"MODE", "CW"}, {"RST_SENT", "579"}}, today),
       // A whole number of four digits or more is kHz.
       sent({{"CALL", "SM9ZQB"}, {"QSO_DATE", "19980303"}, {"TIME_ON", "0731"}, {"FREQ", "14.025"},
-            {"MODE", "CW"}, {"RST_SENT", "599"}}, today),
+            {"BAND", "20m"}, {"MODE", "CW"}, {"RST_SENT", "599"}}, today),
       // A band in metres, with or without its m.
       sent({{"CALL", "DL9XQC"}, {"QSO_DATE", "19980314"}, {"TIME_ON", "1805"}, {"BAND", "20m"},
             {"MODE", "SSB"}, {"RST_SENT", "57"}}, today),
@@ -493,7 +494,7 @@ TEST(OwedCards, SentLogOfATextLogFieldByField) {
       sent({{"CALL", "ES9QQF"}, {"QSO_DATE", "19980314"}, {"TIME_ON", "1807"}, {"COMMENT", "xyz"},
             {"MODE", "RTTY"}, {"RST_SENT", "599"}}, today),
       sent({{"CALL", "OH9XZE"}, {"QSO_DATE", "19981231"}, {"TIME_ON", "2359"}, {"FREQ", "1.815"},
-            {"MODE", "CW"}}, today),
+            {"BAND", "160m"}, {"MODE", "CW"}}, today),
       // Empty fields are left out.
       sent({{"CALL", "LA9QQA"}, {"QSO_DATE", "19990101"}, {"TIME_ON", "0000"}}, today),
   };
@@ -527,7 +528,8 @@ TEST(OwedCards, SentLogOfAnAdifLogFollowsTheCards) {
       via({{"CALL", "DL9XY"}, {"QSO_DATE", "20240107"}, {"TIME_ON", "0815"}, {"BAND", "40M"}, {"MODE", "SSB"}}),
       via({{"CALL", "G9AAA"}, {"QSO_DATE", "20240105"}, {"TIME_ON", "1000"}, {"BAND", "20m"}, {"FREQ", "14.025"},
            {"MODE", "CW"}, {"RST_SENT", "579"}}),
-      via({{"CALL", "G9AAE"}, {"QSO_DATE", "20240106"}, {"TIME_ON", "2359"}, {"FREQ", "7.074"}, {"MODE", "MFSK"},
+      via({{"CALL", "G9AAE"}, {"QSO_DATE", "20240106"}, {"TIME_ON", "2359"}, {"FREQ", "7.074"}, {"BAND", "40m"},
+           {"MODE", "MFSK"},
            {"SUBMODE", "FT8"}, {"RST_SENT", "-10"}}),
   };
   EXPECT_EQ(f.records, expected);

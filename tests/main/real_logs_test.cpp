@@ -229,7 +229,9 @@ TEST(RealLogs, EveryQsoGetsItsCardAndEveryTextFitsItsBox) {
       EXPECT_TRUE(contains(r.out, "gives no QSO")) << r.out;
     } else if (cards.size() == want.size()) {
       for (const std::size_t k : {std::size_t{0}, want.size() - 1}) {
-        const std::vector<std::string> t = recordTexts(cards[k]);
+        std::vector<std::string> t = recordTexts(cards[k]);
+        // A card that names a QSL manager has the manager's call first.
+        if (contains(cards[k], ") via_card ")) t.erase(t.begin());
         ASSERT_EQ(t.size(), 8u) << cards[k];
         const FileQso& q = want[k];
         if (!q.call.empty()) {

@@ -204,12 +204,14 @@ TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
   EXPECT_EQ(page1[21], "");
   EXPECT_EQ(page1[22], prompt);
   EXPECT_EQ(*(first - 1), "");
-  EXPECT_EQ(countOf(all.out, prompt), 2);
+  // 63 lines: the third page ends with the listing.
+  EXPECT_EQ(countOf(all.out, prompt), 3);
   for (const char* line : {"Expert status        NO", "AX.25 packet address NO", "Fixed mode           NO",
                            "Operating Sys. Call  NO", "Logo shade           0.86",
                            "        Report              A    38          A    41", "  "})
     EXPECT_TRUE(hasLine(all.out, line)) << line;
-  EXPECT_EQ(lines.back(), "  ");
+  EXPECT_EQ(lines.back(), prompt);
+  EXPECT_EQ(lines[lines.size() - 3], "  ");
 
   // Q ends the listing at the first prompt.
   const RunResult q = runMorvak(d.path, {"-shcfg"}, "q");
@@ -412,10 +414,15 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "Paper                A4",
       "Photo behind cards   NO",
       "Photo shade          0.35",
+      "TNX greeting         NO",
+      "QSL_RCVD             NO",
+      "Station (own call)   NO",
       "  ",
+      "",
+      prompt,
   };
   EXPECT_EQ(later, expected) << shown.out;
-  EXPECT_EQ(countOf(shown.out, prompt), 2);
+  EXPECT_EQ(countOf(shown.out, prompt), 3);
 
   // A refused value changes nothing and fails the run; back at the default,
   // the line goes.

@@ -122,6 +122,71 @@ Raster renderGray(const std::string& psFile, int dpi, int page) {
   return r;
 }
 
+bool Box::inside(const Box& b, double slack) const {
+  return llx >= b.llx - slack && lly >= b.lly - slack && urx <= b.urx + slack && ury <= b.ury + slack;
+}
+
+bool Box::meets(const Box& b) const {
+  return llx < b.urx && b.llx < urx && lly < b.ury && b.lly < ury;
+}
+
+// Run before the document: show draws as before and prints, for every
+// non-empty string, the device boxes of its outlines and of the card's
+// frame rectangle; showpage prints the end of the page.
+static const char* const showTracer = R"(
+/mvk_realshow /show load def
+/mvk_realshowpage /showpage load def
+/mvk_box {% llx lly urx ury -> device llx lly urx ury
+  4 dict begin /ury exch def /urx exch def /lly exch def /llx exch def
+  [llx lly transform urx lly transform urx ury transform llx ury transform] /p exch def
+  /a p 0 get def /b p 1 get def /c p 0 get def /d p 1 get def
+  0 2 6 {/i exch def
+    p i get a lt {/a p i get def} if p i 1 add get b lt {/b p i 1 add get def} if
+    p i get c gt {/c p i get def} if p i 1 add get d gt {/d p i 1 add get def} if} for
+  a b c d end} bind def
+/mvk_num {20 string cvs print ( ) print} bind def
+/show {dup length 0 gt {
+    gsave dup currentpoint newpath moveto false charpath flattenpath
+    {pathbbox} stopped {0 0 0 0} if grestore
+    mvk_box (MVKTEXT ) print mvk_num mvk_num mvk_num mvk_num
+    x_ref y_ref x_ref w_bigbox add y_ref h_bigbox add mvk_box
+    mvk_num mvk_num mvk_num mvk_num dup print (\n) print
+  } if mvk_realshow} def
+/showpage {(MVKPAGE\n) print mvk_realshowpage} def
+)";
+
+std::vector<ShownText> shownTexts(const std::string& psFile) {
+  const std::string tracer = psFile + ".trace.ps";
+  writeFile(tracer, showTracer);
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " +
+                              shellQuote(tracer) + " " + shellQuote(psFile) + " 2>&1";
+  int status = 0;
+  const std::string out = captureCommand(command, status);
+  std::remove(tracer.c_str());
+  std::vector<ShownText> texts;
+  if (status != 0 || out.find("Error:") != std::string::npos) return texts;
+  std::istringstream lines(out);
+  std::string line;
+  int page = 1;
+  while (std::getline(lines, line)) {
+    if (line == "MVKPAGE") {
+      ++page;
+      continue;
+    }
+    if (line.rfind("MVKTEXT ", 0) != 0) continue;
+    std::istringstream in(line.substr(8));
+    // The boxes were printed as they came off the stack: ury urx lly llx.
+    ShownText t;
+    in >> t.glyphs.ury >> t.glyphs.urx >> t.glyphs.lly >> t.glyphs.llx;
+    in >> t.card.ury >> t.card.urx >> t.card.lly >> t.card.llx;
+    in.get();
+    std::getline(in, t.text);
+    t.page = page;
+    texts.push_back(t);
+  }
+  return texts;
+}
+
 ColourRaster renderColour(const std::string& psFile, int dpi, int page) {
   ColourRaster r;
   if (!renderPnm(psFile, dpi, page, true, r.width, r.height, r.pixels)) return ColourRaster{};

@@ -37,6 +37,24 @@ struct Raster {
 // Renders page `page` as raw gray pixels (pgmraw); empty raster on failure.
 Raster renderGray(const std::string& psFile, int dpi, int page = 1);
 
+// A text the document showed: its string, the box of its glyphs' outlines
+// and the box of the card it stood on (the frame rectangle x_ref, y_ref,
+// w_bigbox, h_bigbox of the card coordinates when it was shown), both in
+// device space, and the page it is on (from 1).
+struct Box {
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+  bool inside(const Box& b, double slack) const;
+  bool meets(const Box& b) const;
+};
+struct ShownText {
+  std::string text;
+  Box glyphs, card;
+  int page = 1;
+};
+// Every non-empty string that the document's show operator drew, in
+// order; empty when the document does not run.
+std::vector<ShownText> shownTexts(const std::string& psFile);
+
 // A rendered page in colour, row 0 at the top of the page.
 struct Rgb {
   int r = 0, g = 0, b = 0;
