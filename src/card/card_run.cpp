@@ -10,6 +10,7 @@
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "card/grouping.hpp"
+#include "card/label_sink.hpp"
 #include "card/selection.hpp"
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
@@ -83,6 +84,8 @@ bool readShape() {
                     !rules.qslSent.empty() || rules.sentVia != 0;
   if (!sortOrderOf(cfg.sortOrder.s, shape.order)) shape.order = SortOrder::log;
   shape.rows = static_cast<unsigned>(std::clamp<int>(cfg.rows.i, 1, 5));
+  // A label holds no more rows than fit at a readable size.
+  if (labelsOn()) shape.rows = static_cast<unsigned>(labelRows());
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
   shape.latestRule = rules.newOnly || shape.holding;
   selState = SelectionState{};
@@ -302,10 +305,13 @@ bool endCardRun(bool written) {
     return false;
   }
   storeLatestCard();
+  storeNextLabel();
   return true;
 }
 
 bool startCardPreview() {
+  // The rows a label holds group the QSOs of a label run.
+  takeLabelSettings();
   if (!readShape()) return false;
   previewing = shape.selecting || shape.rows > 1;
   previewNumber = 0;

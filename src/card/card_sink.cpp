@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "cfg/config.hpp"
 #include "ps/prolog.hpp"
 #include "ps/ps_file.hpp"
@@ -80,6 +81,11 @@ static void writeCards(std::size_t cards, std::size_t guess, std::size_t most, B
 void sinkQsos(std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
+  if (labelsOn()) {
+    sinkLabelQsos(batch);
+    rememberLastCard(batch);
+    return;
+  }
   writeCards(batch.size(), batch.size() * usualRecord, recordRoom,
              [&](char* out, std::size_t k, int16_t no) {
     return putCardRecord(out, batch[k].texts, no, buffers);
@@ -89,6 +95,10 @@ void sinkQsos(std::span<const Qso> batch) {
 
 void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
+  if (labelsOn()) {
+    sinkLabelRows(rows, starts);
+    return;
+  }
   writeCards(starts.size() - 1, 0, recordRowsRoom, [&](char* out, std::size_t k, int16_t no) {
     return putCardRecordRows(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no, buffers);
   });
@@ -97,6 +107,10 @@ void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> sta
 bool storeLastCard(const CardTexts& t) { return takeLastCard(lastCardTexts(t)); }
 
 void sinkBlankCards(long n) {
+  if (labelsOn()) {
+    sinkBlankLabels(n);
+    return;
+  }
   // In batches, so that the room does not grow with the number asked for.
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {

@@ -8,6 +8,7 @@
 
 #include "cfg/config.hpp"
 #include "card/card_sink.hpp"
+#include "card/label_sink.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "ps/encoding_vector.hpp"
@@ -20,23 +21,12 @@ namespace morvak {
 int16_t crdNo = 0;
 long crdCntTot = 0;
 
-// Sizes of the texts on a card. A field is cut to its size before it is
-// escaped, so a cut never falls inside an escape sequence and every field
-// stays one well-formed string. The record itself is never cut: escapes can
-// make it longer than a log line (159 characters), which PostScript does not
-// mind, whereas a cut record would lose strings and break the page.
-constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
-constexpr std::size_t shortSize = 9;   // frequency, year with its century
-
 static std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
 // The text up to its first blank.
 static std::string_view upToBlank(std::string_view s) { return s.substr(0, s.find(' ')); }
 
-// The texts as the card shows them: the fixed mode and report when they are
-// set, the frequency without its leading blanks, and station, report, mode,
-// frequency and time up to their first blank.
-static CardTexts shownTexts(CardTexts t) {
+CardTexts shownTexts(CardTexts t) {
   if (cfg.fixmod.b) t.mod = cfg.fixmod.s;
   if (cfg.fixrpt.b) t.rpt = cfg.fixrpt.s;
   t.frq.remove_prefix(std::min(t.frq.find_first_not_of(' '), t.frq.size()));
@@ -126,6 +116,7 @@ char* putBlankRecord(char* out, int16_t no) {
 }
 
 bool QSL_completeSheet() {
+  if (labelsOn()) return completeLabels();
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   const int16_t perSheet = cfg.cardsPerSheet.i;
@@ -145,6 +136,7 @@ bool QSL_completeSheet() {
 void takeDocumentSettings() {
   cardRows = cfg.rows.i;
   letterPaper = cfg.paper.s == "LETTER";
+  takeLabelSettings();
 }
 
 bool QSL_openDocument() {
@@ -153,6 +145,7 @@ bool QSL_openDocument() {
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;
   crdCntTot = 0;
+  if (labelsOn()) startLabels();
   return true;
 }
 
@@ -167,12 +160,12 @@ bool QSL_blanks(long n) {
   constexpr long batch = 4096;
   for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
     sinkBlankCards(std::min(left, batch));
-  return QSL_completeSheet();
+  if (!QSL_completeSheet()) return false;
+  storeNextLabel();
+  return true;
 }
 
-// One field of a record: in the extended alphabet when it is on, cut to its
-// size and escaped.
-static char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b) {
+char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b) {
   if (!cfg.xchar.b) return putPsEscaped(out, cut(text, size));
   b.converted = utf8ToVector(text);
   return putPsEscaped(out, cut(b.converted, size));

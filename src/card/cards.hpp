@@ -27,6 +27,22 @@ struct LastCardTexts {
   std::array<std::string_view, 4> texts;
 };
 
+// Sizes of the texts on a card. A field is cut to its size before it is
+// escaped, so a cut never falls inside an escape sequence and every field
+// stays one well-formed string. The record itself is never cut: escapes can
+// make it longer than a log line (159 characters), which PostScript does not
+// mind, whereas a cut record would lose strings and break the page.
+constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
+constexpr std::size_t shortSize = 9;   // frequency, year with its century
+
+// The texts as the card shows them: the fixed mode and report when they are
+// set, the frequency without its leading blanks, and station, report, mode,
+// frequency and time up to their first blank.
+CardTexts shownTexts(CardTexts t);
+// One field of a record at out: in the extended alphabet when it is on, cut
+// to its size and escaped; gives the end of what it wrote.
+char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b);
+
 // The most a card record takes with its line end: its number, eight fields
 // with every byte escaped in four, the parentheses and the print command.
 constexpr std::size_t recordRoom = 840;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "cfg/label_sheets.hpp"
 #include "util/dates.hpp"
 #include "util/strings.hpp"
 
@@ -138,6 +139,16 @@ constexpr Setting table[] = {
     {.member = "paper", .element = &E::paper, .min = 2, .max = 6, .def = "A4", .name = "-PAPER",
      .setBy = SetBy::word, .choices = "A4 LETTER", .refusal = "\nOne of A4, LETTER",
      .label = "Paper", .par = "A4|LETTER", .help = "Paper of the sheets: A4 (default) or LETTER."},
+    {.member = "labels", .element = &E::labels, .min = 1, .max = 5, .def = "0", .onOff = true,
+     .name = "-LABELS", .setBy = SetBy::labels, .label = "Label sheet", .par = "<sheet>",
+     .help = "QSO data on sheets of adhesive labels instead of cards: L7159, L7160, L7161, "
+             "L7163, L7165 (A4), 5160, 5161, 5163, 5164 (Letter), or CxR, C columns and R "
+             "rows of equal labels on the -paper sheet. Default 0: cards."},
+    {.member = "labelStart", .element = &E::labelStart, .type = 'i', .min = 1,
+     .max = 48, .def = "1", .name = "-LABELSTART", .setBy = SetBy::load,
+     .label = "First label", .par = "i",
+     .help = "Position on the first sheet of the first label, counted left to right, then "
+             "top to bottom; kept after a label run for the next one. Default 1."},
     // The call sign of the last card: stored only.
     {.member = "lastCall", .element = &E::lastCall, .max = 15, .def = "", .name = "-LASTCALL",
      .fromCommandLine = false, .setBy = SetBy::load},
@@ -238,6 +249,19 @@ bool setWord(const Setting& s, std::string& value) {
   return false;
 }
 
+// "0" or a label sheet, stored by its name: a named sheet in upper case, CxR
+// with a small x.
+bool setLabels(const Setting& s, std::string& value) {
+  if (value != "0") {
+    if (!isLabelSheetName(value)) {
+      setErr(labelSheetRefusal());
+      return false;
+    }
+    value = labelSheetName(value);
+  }
+  return setElement(s, value);
+}
+
 }  // namespace
 
 bool sameSwitchName(std::string_view typed, std::string_view name) { return sameLetters(typed, name); }
@@ -270,6 +294,8 @@ bool applySetting(const Setting& s, std::string& value) {
       return setLetters(s, value);
     case SetBy::word:
       return setWord(s, value);
+    case SetBy::labels:
+      return setLabels(s, value);
     default:
       return setElement(s, value);
   }

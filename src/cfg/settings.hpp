@@ -26,6 +26,7 @@ enum class SetBy : uint8_t {
   date,     // "0" or a date, a date and time (the value of `refusal` when neither)
   letters,  // "0" or letters among `choices`, any case
   word,     // one of the blank-separated words of `choices`, any case
+  labels,   // "0" or a label sheet: a name of cfg/label_sheets or CxR
 };
 
 // Where morvak.cfg keeps a setting: one of its 48 lines, or a line of its

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/config_show.hpp"
 #include "cfg/defaults.hpp"
@@ -64,7 +65,8 @@ const ActionSwitch* findAction(std::string_view name) {
 // so. Nothing with A4, or where the margin is kept.
 void showLetterMarginNote() {
   takeDocumentSettings();
-  const std::string note = letterMarginNote();
+  // Labels: the sheet and the rows a label holds.
+  const std::string note = labelsOn() ? labelSheetNote() : letterMarginNote();
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 

@@ -6,6 +6,7 @@
 #include "cfg/config.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
+#include "ps/label_face.hpp"
 #include "ps/logos.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
@@ -350,6 +351,11 @@ void PS_header() {
   PS_comments();
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
+  // Labels carry the QSO data alone: the rest of the card is printed on it.
+  if (documentLabels.on) {
+    writeLabelProlog(documentLabels.sheet, documentLabels.layout, cfg.frame.b, cfg.xchar.b);
+    return;
+  }
   writeLines(orientationLines);
   if (cfg.icons.b) {
     PS_epsf_procs();

@@ -11,6 +11,7 @@
 #include "cfg/build_info.hpp"
 #include "platform/streams.hpp"
 #include "ps/icons.hpp"
+#include "ps/label_face.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"
@@ -110,7 +111,11 @@ void PS_comments() {
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
-  if (letterPaper) oPS("%%DocumentMedia: Letter 612 792 0 () ()");
+  if (documentLabels.on)
+    oPS(documentLabels.sheet.letter ? "%%DocumentMedia: Letter 612 792 0 () ()"
+                                    : "%%DocumentMedia: A4 595 842 0 () ()");
+  else if (letterPaper)
+    oPS("%%DocumentMedia: Letter 612 792 0 () ()");
 
   // The notice block.
   oPS(separator());
@@ -148,7 +153,10 @@ void PS_comments() {
   // setpagedevice skips the request, and one that refuses the size goes on
   // with its own: the mark and cleartomark take away whatever the failed
   // request left on the stack.
-  if (letterPaper)
+  if (documentLabels.on && !documentLabels.sheet.letter)
+    oPS("[{/setpagedevice where {pop 1 dict dup /PageSize [595 842] put setpagedevice} if} "
+        "stopped cleartomark");
+  else if (letterPaper || documentLabels.on)
     oPS("[{/setpagedevice where {pop 1 dict dup /PageSize [612 792] put setpagedevice} if} "
         "stopped cleartomark");
 }

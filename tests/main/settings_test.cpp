@@ -407,6 +407,8 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "Sent log             NO",
       "QSOs per card        3",
       "Paper                A4",
+      "Label sheet          NO",
+      "First label          1",
       "  ",
   };
   EXPECT_EQ(later, expected) << shown.out;

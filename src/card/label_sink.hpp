@@ -1,0 +1,58 @@
+// The label sink: the card sink's other face. With -labels the QSOs that get
+// a card go on labels of a sheet instead, the same records of one QSO or of
+// several QSOs with one station, numbered by their positions on the sheet
+// from -labelstart on; the last sheet is not filled up, its free labels stay
+// for the next run, which starts after the last label printed.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "card/cards.hpp"
+#include "card/qso.hpp"
+
+namespace morvak {
+
+// The labels of the document being written.
+struct LabelNumbering {
+  int perSheet = 0;       // labels a sheet
+  int rows = 1;           // QSO rows a label: -rows, at most those the sheet's labels hold
+  int next = 1;           // the position of the next label on its sheet
+  long count = 0;         // labels written
+  bool pageOpen = false;  // a label stands on the page, which is not yet shown
+  std::vector<char> room; // the records of a batch
+  CardBuffers buffers;
+};
+extern LabelNumbering labelNumbering;
+
+// The label face of the settings (ps/label_face.hpp's documentLabels, off
+// with -labels=0) and the rows a label; before the document is opened.
+void takeLabelSettings();
+// True when the document being made is of labels.
+bool labelsOn();
+// The rows a label of the run holds: -rows, at most those of the sheet.
+int labelRows();
+// The line of -shcfg and -qptest: the sheet, its labels and the rows a label
+// holds.
+std::string labelSheetNote();
+
+// A new document of labels: the numbering starts at -labelstart; a stored
+// start beyond the sheet's labels goes back to 1, with a message.
+void startLabels();
+// Labels of one QSO each, in the batch's order.
+void sinkLabelQsos(std::span<const Qso> batch);
+// Labels of several QSOs, as sinkRowCards takes them.
+void sinkLabelRows(std::span<const CardTexts> rows, std::span<const uint32_t> starts);
+// n empty labels.
+void sinkBlankLabels(long n);
+// Shows the last sheet when a label stands on it, closes the document and
+// prints the count. False when the document could not be written.
+bool completeLabels();
+// After a label run that succeeded: the position after the last label is
+// stored as -labelstart, 1 after a full sheet, and a line says which labels
+// of the last sheet are free.
+void storeNextLabel();
+
+}  // namespace morvak
