@@ -204,7 +204,8 @@ void writeLabelProlog(const LabelSheet& s, const LabelLayout& l, bool frame, boo
   oPS("% Position, call sign, seven texts for each QSO, the number of QSOs.");
   oPS("/printlabel {/lbl_n exch def gsave");
   oPS("  lbl_n 7 mul 1 add index 1 sub dup lbl_x exch get exch lbl_y exch get translate");
-  if (frame) oPS("  0.3 setlinewidth 0 0 lbl_w lbl_h rectstroke");
+  // The outline inside the label, also where the label meets the edge of the sheet.
+  if (frame) oPS("  0.3 setlinewidth 0.15 0.15 lbl_w 0.3 sub lbl_h 0.3 sub rectstroke");
   oPS("  lbl_n 7 mul index lbl_call lbl_captions lbl_greet");
   oPS("  lbl_n 1 sub -1 0 {lbl_row} for pop pop grestore} def");
   oPS("/print1label {printlabel showpage} def");
