@@ -84,7 +84,7 @@ std::string wideLog() {
   for (const char* call : calls) {
     ++n;
     log += adifRecord({{"CALL", call},
-                       {"QSO_DATE", "202412" + std::string(n < 10 ? "0" : "") + std::to_string(n)},
+                       {"QSO_DATE", (n < 10 ? "2024120" : "202412") + std::to_string(n)},
                        {"TIME_ON", "2359"},
                        {"FREQ", n % 2 ? "1296.2001" : "14.0766"},
                        {"MODE", n % 2 ? "CONTESTI" : "OLIVIA"},
