@@ -127,12 +127,13 @@ void storeNextLabel() {
   if (!documentLabels.on || n.count == 0) return;
   loadCfg(cfg.labelStart, std::to_string(n.next));
   if (n.next == 1) return;
-  if (n.next == n.perSheet)
+  if (n.next == n.perSheet) {
     std::printf("Label %d of the last sheet is free: the next run starts at label %d "
                 "(-labelstart=1 for a new sheet).\n", n.next, n.next);
-  else
+  } else {
     std::printf("Labels %d to %d of the last sheet are free: the next run starts at label %d "
                 "(-labelstart=1 for a new sheet).\n", n.next, n.perSheet, n.next);
+  }
 }
 
 }  // namespace morvak

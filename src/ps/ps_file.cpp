@@ -111,11 +111,13 @@ void PS_comments() {
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
-  if (documentLabels.on)
-    oPS(documentLabels.sheet.letter ? "%%DocumentMedia: Letter 612 792 0 () ()"
-                                    : "%%DocumentMedia: A4 595 842 0 () ()");
-  else if (letterPaper)
+  // A label sheet names its paper, A4 too.
+  const bool letterPage = documentLabels.on ? documentLabels.sheet.letter : letterPaper;
+  if (documentLabels.on && !letterPage) {
+    oPS("%%DocumentMedia: A4 595 842 0 () ()");
+  } else if (letterPage) {
     oPS("%%DocumentMedia: Letter 612 792 0 () ()");
+  }
 
   // The notice block.
   oPS(separator());
@@ -153,12 +155,13 @@ void PS_comments() {
   // setpagedevice skips the request, and one that refuses the size goes on
   // with its own: the mark and cleartomark take away whatever the failed
   // request left on the stack.
-  if (documentLabels.on && !documentLabels.sheet.letter)
+  if (documentLabels.on && !letterPage) {
     oPS("[{/setpagedevice where {pop 1 dict dup /PageSize [595 842] put setpagedevice} if} "
         "stopped cleartomark");
-  else if (letterPaper || documentLabels.on)
+  } else if (letterPage) {
     oPS("[{/setpagedevice where {pop 1 dict dup /PageSize [612 792] put setpagedevice} if} "
         "stopped cleartomark");
+  }
 }
 
 }  // namespace morvak
