@@ -245,6 +245,31 @@ TEST(LabelRun, BlankLabelsHaveTheCaptionsAndEmptyRows) {
   EXPECT_EQ(storedStart(d), "3");
 }
 
+// Texts that PostScript must be given escaped, empty captions, the extended
+// alphabet, a call sign far too long for a small label: every document runs.
+TEST(LabelRun, AwkwardTextsPrintCleanly) {
+  const std::vector<std::vector<std::string>> settings = {
+      {"-greeting=\\(", "-modlbl=(", "-bandfrq=", "-frame=1"},
+      {"-xchar=1", "-greeting=Tusen_takk,_Ærlig_og_blåøyd", "-rows=3"},
+      {"-fixmod=)", "-fixrpt=\\", "-greeting=", "-century=20"},
+  };
+  for (const auto& extra : settings) {
+    TempDir d;
+    std::string log = "<EOH>\n";
+    log += adifRecord({{"CALL", "VERYLONG/EA8/DL1ABCDEFGHIJ/QRP"}, {"QSO_DATE", "20241103"},
+                       {"TIME_ON", "1200"}, {"FREQ", "1296.200123"}, {"MODE", "(CW)\\"}});
+    log += adifRecord({{"CALL", "LA9\xc3\x98Y"}, {"QSO_DATE", "20241103"}, {"TIME_ON", "1201"},
+                       {"BAND", "2m"}, {"MODE", "FM"}});
+    writeFile(d.file("log.adi"), log);
+    std::vector<std::string> args = {"-logfile=log.adi", "-labels=4x12"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult run = labelRun(d, args);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "Finished, 2 labels generated.")) << run.out;
+    EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1)) << extra[0];
+  }
+}
+
 TEST(LabelRun, ShcfgAndQptestTellTheRowsALabelHolds) {
   TempDir d;
   writeFile(d.file("log.adi"), distinctLog(2) + adifRecord({{"CALL", "OZ0QX"}, {"QSO_DATE", "20241104"},
