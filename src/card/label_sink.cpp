@@ -22,8 +22,8 @@ void takeLabelSettings() {
   d.on = true;
   labelNumbering.perSheet = labelsPerSheet(d.sheet);
   labelNumbering.rows = std::min<int>(std::clamp<int>(cfg.rows.i, 1, labelRowsMost),
-                                      labelRowsHeld(d.sheet));
-  d.layout = labelLayout(d.sheet, labelNumbering.rows);
+                                      labelRowsHeld(d.sheet, cfg.xchar.b));
+  d.layout = labelLayout(d.sheet, labelNumbering.rows, cfg.xchar.b);
 }
 
 bool labelsOn() { return documentLabels.on; }
@@ -33,7 +33,7 @@ int labelRows() { return labelNumbering.rows; }
 std::string labelSheetNote() {
   if (!documentLabels.on) return std::string();
   const LabelSheet& s = documentLabels.sheet;
-  const int held = labelRowsHeld(s);
+  const int held = labelRowsHeld(s, cfg.xchar.b);
   return "Labels " + s.name + ": " + std::to_string(labelsPerSheet(s)) + " a sheet (" +
          std::to_string(s.columns) + " x " + std::to_string(s.rows) + "), " +
          std::to_string(held) + (held == 1 ? " QSO row" : " QSO rows") + " a label.";

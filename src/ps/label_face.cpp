@@ -18,6 +18,9 @@ namespace {
 constexpr double helveticaUp = 0.76;
 constexpr double helveticaDown = 0.22;
 constexpr double courierUp = 0.68;
+// A capital with an accent (Å, Ø) reaches higher; the call sign gives the
+// extra room from the gap under it.
+constexpr double accentedUp = 0.95;
 constexpr double courierDown = 0.2;
 // Row baselines stand this many ems apart.
 constexpr double rowPitch = 1.12;
@@ -47,13 +50,13 @@ struct Frame {
   double call, caption, greeting, rowsHeight, unit;
 };
 
-Frame frameOf(const LabelSheet& s) {
+Frame frameOf(const LabelSheet& s, bool xchar) {
   Frame f{};
   f.call = clampTo(0.2 * s.height, 8, callSizeMost);
   f.caption = clampTo(0.06 * s.height, captionSizeLeast, captionSizeMost);
   f.greeting = clampTo(0.085 * s.height, labelTextSizeMin, greetingSizeMost);
   const double inner = s.height - 2 * labelInnerMargin;
-  f.rowsHeight = inner - f.call * (helveticaUp + helveticaDown) - gapCall -
+  f.rowsHeight = inner - f.call * ((xchar ? accentedUp : helveticaUp) + helveticaDown) - gapCall -
                  f.caption * (helveticaUp + helveticaDown) - gapCaption - gapGreeting -
                  f.greeting * (helveticaUp + helveticaDown);
   double units = columnSpill;
@@ -108,15 +111,15 @@ void textLine(const std::string& head, std::string_view text, const std::string&
 
 DocumentLabels documentLabels;
 
-int labelRowsHeld(const LabelSheet& s) {
-  const Frame f = frameOf(s);
+int labelRowsHeld(const LabelSheet& s, bool xchar) {
+  const Frame f = frameOf(s, xchar);
   int n = 1;
   while (n < labelRowsMost && rowsHeight(n + 1, labelRowSizeMin) <= f.rowsHeight) ++n;
   return n;
 }
 
-LabelLayout labelLayout(const LabelSheet& s, int rows) {
-  const Frame f = frameOf(s);
+LabelLayout labelLayout(const LabelSheet& s, int rows, bool xchar) {
+  const Frame f = frameOf(s, xchar);
   LabelLayout l;
   l.rows = std::clamp(rows, 1, labelRowsMost);
   l.callSize = f.call;
@@ -126,7 +129,7 @@ LabelLayout labelLayout(const LabelSheet& s, int rows) {
                         f.rowsHeight / rowsHeight(l.rows, 1)});
   l.rowPitch = rowPitch * l.rowSize;
   const double top = s.height - labelInnerMargin;
-  l.callBase = top - helveticaUp * l.callSize;
+  l.callBase = top - (xchar ? accentedUp : helveticaUp) * l.callSize;
   l.captionBase = l.callBase - helveticaDown * l.callSize - gapCall - helveticaUp * l.captionSize;
   l.firstRowBase =
       l.captionBase - helveticaDown * l.captionSize - gapCaption - courierUp * l.rowSize;

@@ -41,10 +41,12 @@ struct LabelLayout {
 };
 
 // The most QSO rows a label of the sheet holds at labelRowSizeMin or more,
-// 1 to labelRowsMost.
-int labelRowsHeld(const LabelSheet& s);
+// 1 to labelRowsMost; with the extended alphabet, as labelLayout has it.
+int labelRowsHeld(const LabelSheet& s, bool xchar = false);
 // The layout of the sheet's labels for `rows` QSO rows (1 to labelRowsHeld).
-LabelLayout labelLayout(const LabelSheet& s, int rows);
+// With the extended alphabet the call sign keeps room above its capitals
+// for an accent.
+LabelLayout labelLayout(const LabelSheet& s, int rows, bool xchar = false);
 
 // The label face of the document being written; off for a document of cards.
 struct DocumentLabels {

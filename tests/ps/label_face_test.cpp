@@ -51,22 +51,28 @@ TEST(LabelFace, RowsHeldAtAReadableSize) {
 // each band below the one before and all inside the margins; the columns
 // side by side inside the margins.
 TEST(LabelFace, TheBandsOfALabelStandApart) {
-  for (const char* name : sheetNames) {
-    const LabelSheet s = sheetOf(name);
-    for (int rows = 1; rows <= labelRowsHeld(s); ++rows) {
-      const LabelLayout l = labelLayout(s, rows);
-      const std::string what = std::string(name) + ", " + std::to_string(rows) + " rows";
-      const double lastRowBase = l.firstRowBase - (rows - 1) * l.rowPitch;
-      EXPECT_LE(l.callBase + 0.76 * l.callSize, s.height - labelInnerMargin + 1e-9) << what;
-      EXPECT_GT(l.callBase - 0.22 * l.callSize, l.captionBase + 0.76 * l.captionSize) << what;
-      EXPECT_GT(l.captionBase - 0.22 * l.captionSize, l.firstRowBase + 0.68 * l.rowSize) << what;
-      EXPECT_GT(l.rowPitch, 0.88 * l.rowSize) << what;
-      EXPECT_GT(lastRowBase - 0.2 * l.rowSize, l.greetingBase + 0.76 * l.greetingSize) << what;
-      EXPECT_GE(l.greetingBase - 0.22 * l.greetingSize, labelInnerMargin - 1e-9) << what;
-      EXPECT_GE(l.columnX[0], labelInnerMargin - 1e-9) << what;
-      for (std::size_t k = 1; k < l.columnX.size(); ++k)
-        EXPECT_LT(l.columnX[k - 1] + l.columnW[k - 1], l.columnX[k]) << what << ", column " << k;
-      EXPECT_LE(l.columnX[6] + l.columnW[6], s.width - labelInnerMargin + 1e-9) << what;
+  for (const bool xchar : {false, true}) {
+    for (const char* name : sheetNames) {
+      const LabelSheet s = sheetOf(name);
+      for (int rows = 1; rows <= labelRowsHeld(s, xchar); ++rows) {
+        const LabelLayout l = labelLayout(s, rows, xchar);
+        const std::string what = std::string(name) + ", " + std::to_string(rows) + " rows" +
+                                 (xchar ? ", -xchar=1" : "");
+        const double lastRowBase = l.firstRowBase - (rows - 1) * l.rowPitch;
+        EXPECT_GE(l.rowSize, labelRowSizeMin) << what;
+        // An accented capital reaches 0.95 em above the baseline.
+        EXPECT_LE(l.callBase + (xchar ? 0.95 : 0.76) * l.callSize,
+                  s.height - labelInnerMargin + 1e-9) << what;
+        EXPECT_GT(l.callBase - 0.22 * l.callSize, l.captionBase + 0.76 * l.captionSize) << what;
+        EXPECT_GT(l.captionBase - 0.22 * l.captionSize, l.firstRowBase + 0.68 * l.rowSize) << what;
+        EXPECT_GT(l.rowPitch, 0.88 * l.rowSize) << what;
+        EXPECT_GT(lastRowBase - 0.2 * l.rowSize, l.greetingBase + 0.76 * l.greetingSize) << what;
+        EXPECT_GE(l.greetingBase - 0.22 * l.greetingSize, labelInnerMargin - 1e-9) << what;
+        EXPECT_GE(l.columnX[0], labelInnerMargin - 1e-9) << what;
+        for (std::size_t k = 1; k < l.columnX.size(); ++k)
+          EXPECT_LT(l.columnX[k - 1] + l.columnW[k - 1], l.columnX[k]) << what << ", column " << k;
+        EXPECT_LE(l.columnX[6] + l.columnW[6], s.width - labelInnerMargin + 1e-9) << what;
+      }
     }
   }
 }
@@ -101,12 +107,13 @@ struct Labels {
   int count = 0;  // labels on the first page
 };
 
-Labels runLabels(const test::TempDir& d, const std::string& sheet, int rows, bool frame) {
-  test::writeFile(d.file("wide.adi"), wideLog());
+Labels runLabels(const test::TempDir& d, const std::string& sheet, int rows, bool frame,
+                 const std::string& log = wideLog(), const std::string& extra = "-xchar=0") {
+  test::writeFile(d.file("wide.adi"), log);
   const test::RunResult set = test::runMorvak(
       d.path, {"-logfile=wide.adi", "-labels=" + sheet, "-rows=" + std::to_string(rows),
                greeting, std::string("-frame=") + (frame ? "1" : "0"), "-labelstart=1",
-               sheet == "2x7" ? "-paper=letter" : "-paper=A4"});
+               sheet == "2x7" ? "-paper=letter" : "-paper=A4", extra});
   EXPECT_EQ(set.status, 0) << set.out;
   const test::RunResult run = test::runMorvak(d.path, {});
   EXPECT_EQ(run.status, 0) << run.out;
@@ -168,6 +175,26 @@ TEST(LabelFace, EveryTextStaysTwoMillimetresInsideItsLabel) {
         }
       }
     }
+  }
+}
+
+// Accented capitals in the call sign and the greeting with the extended
+// alphabet: still 2 mm inside.
+TEST(LabelFace, AccentsStayInsideTheMargin) {
+  std::string log = "<EOH>\n";
+  for (const char* call : {"\xc3\x85\xc3\x98\xc3\x84" "9\xc3\x89\xc3\x8a\xc3\x8d", "\xc3\x96Z9\xc3\x9cX/P"})
+    log += test::adifRecord({{"CALL", call}, {"QSO_DATE", "20241103"}, {"TIME_ON", "1200"},
+                             {"BAND", "20m"}, {"MODE", "SSB"}});
+  for (const char* name : {"5160", "L7165", "4x12"}) {
+    const LabelSheet s = sheetOf(name);
+    test::TempDir d;
+    const Labels labels = runLabels(d, name, 3, false, log, "-xchar=1");
+    ASSERT_EQ(labels.count, 2) << name;
+    const test::Raster r = test::renderGray(labels.ps, dpi);
+    std::vector<PageBox> inner;
+    for (int p = 1; p <= labels.count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
+    const test::DarkOutside out = test::darkOutside(r, inner, dpi);
+    EXPECT_EQ(out.count, 0) << name << ": first at " << out.x << ", " << out.y;
   }
 }
 
