@@ -19,14 +19,17 @@ struct NamedSheet {
   double width, height, top, left, pitchX, pitchY;
 };
 
-// The makers' published templates. Avery's UK sheets (A4, mm): L7159 24 a
-// sheet, L7160 21, L7161 18, L7163 14, L7165 8; Avery's US sheets (Letter,
-// inches): 5160 30 a sheet (Address Labels), 5161 20, 5163 10 (Shipping
-// Labels), 5164 6. The margins stand the same on both sides: the top margin
-// is (paper height - rows x pitch down) / 2, the left one (paper width -
-// columns x label width - gaps) / 2; the figures below are those of the
-// templates and agree with that sum. L7161's template gives 8.7 mm at the
-// top ((297 - 6 x 46.6) / 2), not 8.8. 5164's labels are 3 1/3 inches high.
+// The makers' published templates, checked figure by figure against the
+// templates' specifications (label size, top and side margins, pitch across
+// and down). Avery's A4 sheets, in mm: L7159 24 a sheet, L7160 21, L7161 18,
+// L7163 14, L7165 8 (Avery UK's address-label templates, the same for the
+// J81xx inkjet sheets). Avery's Letter sheets, in inches: 5160 30 a sheet
+// (top 1/2, side 3/16, gap 1/8), 5161 20, 5163 10 and 5164 6 (top 1/2, side
+// 5/32, gap 3/16). Every sheet stands in the middle of its paper: the top
+// margin is (paper height - rows x pitch down) / 2 and the bottom one the
+// same, and so across. Two figures differ from the ones we had: L7161's top
+// margin is 8.7 mm ((297 - 6 x 46.6) / 2), not 8.8, and 5164's labels are
+// 3 1/3 inches high (10/3, printed 3.333 on the template).
 constexpr NamedSheet namedSheets[] = {
     {"L7159", false, 3, 8, mm, 63.5, 33.9, 12.9, 7.25, 66.0, 33.9},
     {"L7160", false, 3, 7, mm, 63.5, 38.1, 15.15, 7.25, 66.0, 38.1},

@@ -100,7 +100,7 @@ std::string wideLog() {
 }
 
 // A greeting of 40 characters, blanks as the switch takes them.
-const char* const greeting = "-greeting=Thank_you_for_the_nice_QSO._PSE_QSL!";
+const char* const greeting = "-greeting=Thank_you_for_the_nice_QSO._PSE_QSL,_73!";
 
 struct Labels {
   std::string ps;
