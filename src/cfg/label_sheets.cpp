@@ -27,9 +27,9 @@ struct NamedSheet {
 // (top 1/2, side 3/16, gap 1/8), 5161 20, 5163 10 and 5164 6 (top 1/2, side
 // 5/32, gap 3/16). Every sheet stands in the middle of its paper: the top
 // margin is (paper height - rows x pitch down) / 2 and the bottom one the
-// same, and so across. Two figures differ from the ones we had: L7161's top
-// margin is 8.7 mm ((297 - 6 x 46.6) / 2), not 8.8, and 5164's labels are
-// 3 1/3 inches high (10/3, printed 3.333 on the template).
+// same, and so across: L7161's top margin is 8.7 mm ((297 - 6 x 46.6) / 2),
+// and 5164's labels are 3 1/3 inches high (10/3, printed 3.333 on the
+// template).
 constexpr NamedSheet namedSheets[] = {
     {"L7159", false, 3, 8, mm, 63.5, 33.9, 12.9, 7.25, 66.0, 33.9},
     {"L7160", false, 3, 7, mm, 63.5, 38.1, 15.15, 7.25, 66.0, 38.1},
