@@ -115,6 +115,25 @@ TEST(LabelRun, TheNextRunGoesOnWithTheSameSheet) {
   EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 2));
 }
 
+// -new over two label runs: the second prints the QSOs logged since, on
+// the labels after those the first run printed, with the left-out line.
+TEST(LabelRun, NewQsosGoOnTheNextLabels) {
+  TempDir d;
+  writeFile(d.file("log.adi"), distinctLog(5));
+  const RunResult first = labelRun(d, {"-logfile=log.adi", "-labels=5163", "-new=1"});
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(labelRecords(readFile(d.file("LOG.PS"))).size(), 5u);
+  writeFile(d.file("log.adi"), distinctLog(7));
+  const RunResult second = runMorvak(d.path, {});
+  ASSERT_EQ(second.status, 0) << second.out;
+  const std::vector<std::string> records = labelRecords(readFile(d.file("LOG.PS")));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(records[0].starts_with("6 (OZ5QX) ")) << records[0];
+  EXPECT_TRUE(records[1].starts_with("7 (OZ6QX) ")) << records[1];
+  EXPECT_TRUE(contains(second.out, "Finished, 2 labels generated.\nLeft out 5 QSOs: 5 before the last card.\n")) << second.out;
+  EXPECT_EQ(storedStart(d), "8");
+}
+
 TEST(LabelRun, AStartBeyondANewSheetGoesBackToTheFirstLabel) {
   TempDir d;
   writeFile(d.file("log.adi"), distinctLog(2));
