@@ -305,7 +305,7 @@ bool endCardRun(bool written) {
     return false;
   }
   storeLatestCard();
-  storeNextLabel();
+  storeNextLabel(documentLabelNumbering);
   return true;
 }
 

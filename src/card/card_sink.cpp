@@ -23,6 +23,8 @@ static std::unique_ptr<char[]> records;
 static std::size_t recordsRoom = 0;
 static CardBuffers buffers;
 
+LabelNumbering documentLabelNumbering;
+
 // Room for `size` bytes of records, keeping the first `keep`.
 static char* recordRoomFor(std::size_t size, std::size_t keep) {
   if (recordsRoom < size) {
@@ -82,7 +84,7 @@ void sinkQsos(std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
   if (labelsOn()) {
-    sinkLabelQsos(batch);
+    sinkLabelQsos(documentLabelNumbering, batch);
     rememberLastCard(batch);
     return;
   }
@@ -96,7 +98,7 @@ void sinkQsos(std::span<const Qso> batch) {
 void sinkRowCards(std::span<const CardTexts> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
   if (labelsOn()) {
-    sinkLabelRows(rows, starts);
+    sinkLabelRows(documentLabelNumbering, rows, starts);
     return;
   }
   writeCards(starts.size() - 1, 0, recordRowsRoom, [&](char* out, std::size_t k, int16_t no) {
@@ -108,7 +110,7 @@ bool storeLastCard(const CardTexts& t) { return takeLastCard(lastCardTexts(t)); 
 
 void sinkBlankCards(long n) {
   if (labelsOn()) {
-    sinkBlankLabels(n);
+    sinkBlankLabels(documentLabelNumbering, n);
     return;
   }
   // In batches, so that the room does not grow with the number asked for.

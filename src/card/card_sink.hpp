@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <span>
 
+#include "card/label_sink.hpp"
 #include "card/qso.hpp"
 
 namespace morvak {
+
+// The labels of the document being written, with -labels.
+extern LabelNumbering documentLabelNumbering;
 
 // The cards of a batch of QSOs, in its order. The texts are read during the
 // call only.

@@ -116,7 +116,7 @@ char* putBlankRecord(char* out, int16_t no) {
 }
 
 bool QSL_completeSheet() {
-  if (labelsOn()) return completeLabels();
+  if (labelsOn()) return completeLabels(documentLabelNumbering);
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   const int16_t perSheet = cfg.cardsPerSheet.i;
@@ -145,7 +145,7 @@ bool QSL_openDocument() {
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;
   crdCntTot = 0;
-  if (labelsOn()) startLabels();
+  if (labelsOn()) documentLabelNumbering = startLabels();
   return true;
 }
 
@@ -161,7 +161,7 @@ bool QSL_blanks(long n) {
   for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
     sinkBlankCards(std::min(left, batch));
   if (!QSL_completeSheet()) return false;
-  storeNextLabel();
+  storeNextLabel(documentLabelNumbering);
   return true;
 }
 

@@ -15,17 +15,15 @@
 
 namespace morvak {
 
-// The labels of the document being written.
+// The labels of the document being written, as far as they are written:
+// one for each document, made with it.
 struct LabelNumbering {
-  int perSheet = 0;       // labels a sheet
-  int rows = 1;           // QSO rows a label: -rows, at most those the sheet's labels hold
   int next = 1;           // the position of the next label on its sheet
   long count = 0;         // labels written
   bool pageOpen = false;  // a label stands on the page, which is not yet shown
   std::vector<char> room; // the records of a batch
   CardBuffers buffers;
 };
-extern LabelNumbering labelNumbering;
 
 // The label face of the settings (ps/label_face.hpp's documentLabels, off
 // with -labels=0) and the rows a label; before the document is opened.
@@ -38,21 +36,22 @@ int labelRows();
 // holds.
 std::string labelSheetNote();
 
-// A new document of labels: the numbering starts at -labelstart; a stored
+// The numbering of a new document of labels: from -labelstart on; a stored
 // start beyond the sheet's labels goes back to 1, with a message.
-void startLabels();
+LabelNumbering startLabels();
 // Labels of one QSO each, in the batch's order.
-void sinkLabelQsos(std::span<const Qso> batch);
+void sinkLabelQsos(LabelNumbering& n, std::span<const Qso> batch);
 // Labels of several QSOs, as sinkRowCards takes them.
-void sinkLabelRows(std::span<const CardTexts> rows, std::span<const uint32_t> starts);
-// n empty labels.
-void sinkBlankLabels(long n);
+void sinkLabelRows(LabelNumbering& n, std::span<const CardTexts> rows,
+                   std::span<const uint32_t> starts);
+// `count` empty labels.
+void sinkBlankLabels(LabelNumbering& n, long count);
 // Shows the last sheet when a label stands on it, closes the document and
 // prints the count. False when the document could not be written.
-bool completeLabels();
+bool completeLabels(LabelNumbering& n);
 // After a label run that succeeded: the position after the last label is
 // stored as -labelstart, 1 after a full sheet, and a line says which labels
 // of the last sheet are free.
-void storeNextLabel();
+void storeNextLabel(const LabelNumbering& n);
 
 }  // namespace morvak

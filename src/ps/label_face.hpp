@@ -52,7 +52,8 @@ LabelLayout labelLayout(const LabelSheet& s, int rows, bool xchar = false);
 struct DocumentLabels {
   bool on = false;
   LabelSheet sheet;
-  LabelLayout layout;
+  LabelLayout layout;  // its rows: -rows, at most those a label holds
+  int perSheet = 0;    // labels a sheet
 };
 extern DocumentLabels documentLabels;
 
