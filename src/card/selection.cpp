@@ -6,12 +6,6 @@ namespace morvak {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool isOff(std::string_view s) {
   s = trimmed(s);
   return s.empty() || s == "0";
@@ -26,8 +20,6 @@ bool letterIn(std::string_view value, std::string_view letters) {
     if (upperChar(c) == upperChar(value[0])) return true;
   return false;
 }
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // An ADIF value as a reason shows it: blanks around it removed, at most 20
 // bytes, control bytes as '?'.
@@ -83,9 +75,9 @@ bool selectionRules(const SelectionTexts& t, SelectionRules& rules) {
   if (r.fromKey != 0 && r.toKey != 0 && r.toKey < r.fromKey) return false;
   if (!isOff(t.qslSent)) {
     for (const char c : trimmed(t.qslSent))
-      if (isLetter(c)) r.qslSent += upperChar(c);
+      if (isAsciiLetter(c)) r.qslSent += upperChar(c);
   }
-  if (!isOff(t.sentVia) && isLetter(trimmed(t.sentVia)[0])) r.sentVia = upperChar(trimmed(t.sentVia)[0]);
+  if (!isOff(t.sentVia) && isAsciiLetter(trimmed(t.sentVia)[0])) r.sentVia = upperChar(trimmed(t.sentVia)[0]);
   rules = r;
   return true;
 }

@@ -9,15 +9,6 @@ namespace morvak {
 
 namespace {
 
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-bool allDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isdigitChar); }
-
 // A decimal number with exactly one point and at least one digit.
 bool isDecimal(std::string_view s) {
   const std::size_t point = s.find('.');
@@ -56,7 +47,7 @@ FrequencyFields frequencyFields(std::string_view text) {
   std::string_view number = text;
   const bool metres = !number.empty() && (number.back() == 'm' || number.back() == 'M');
   if (metres) number.remove_suffix(1);
-  if (!allDigits(number)) return f;
+  if (number.empty() || !allDigits(number)) return f;
   while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
   if (std::find(bandMetres.begin(), bandMetres.end(), number) != bandMetres.end()) {
     f.band = std::string(number) + "m";

@@ -32,11 +32,6 @@ constexpr int cfgLines = 48;
 // The reason given for a line too long for the file.
 constexpr const char* overlongLine = "\nLine longer than 159 characters";
 
-// The positions in the order of write_a_qslPos' numbers 1 to 9.
-constexpr tlpos tlogtbl::*positionOrder[] = {&tlogtbl::wrk, &tlogtbl::yr,  &tlogtbl::mon,
-                                             &tlogtbl::day, &tlogtbl::hr,  &tlogtbl::min,
-                                             &tlogtbl::frq, &tlogtbl::mod, &tlogtbl::rpt};
-
 // Set when the file exists but could not be read: then nothing of it was
 // loaded, and the file must not be overwritten with the defaults at the end
 // of the run.
@@ -219,9 +214,5 @@ bool storedCommandAllowed() {
   return true;
 }
 
-void write_a_qslPos(std::string& s, int16_t n) {
-  if (n < 1 || n > 9) return;
-  write_qslPos(s, c_qp.*positionOrder[n - 1]);
-}
 
 }  // namespace morvak

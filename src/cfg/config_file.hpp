@@ -17,6 +17,5 @@ bool writeCfgFile();
 // True when the stored operating-system command may run: the configuration
 // file belongs to the user and no one else can write it.
 bool storedCommandAllowed();
-void write_a_qslPos(std::string& s, int16_t n);
 
 }  // namespace morvak

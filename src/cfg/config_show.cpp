@@ -19,19 +19,6 @@ constexpr std::size_t labelWidth = 21;
 // Lines shown before each page prompt.
 constexpr int pageLines = 21;
 
-struct PositionRow {
-  const char* label;  // 16 characters
-  tlpos tlogtbl::*position;
-};
-
-constexpr PositionRow positionRows[] = {
-    {"        Stn wrkd", &tlogtbl::wrk}, {"        Year    ", &tlogtbl::yr},
-    {"        Month   ", &tlogtbl::mon}, {"        Day     ", &tlogtbl::day},
-    {"        Hour    ", &tlogtbl::hr},  {"        Minutes ", &tlogtbl::min},
-    {"        Frq/band", &tlogtbl::frq}, {"        Mode    ", &tlogtbl::mod},
-    {"        Report  ", &tlogtbl::rpt},
-};
-
 // The paging state of one listing.
 struct Pager {
   int count = 0;
@@ -90,10 +77,10 @@ void shQPos(std::string& s, int n) {
       break;
   }
   if (n < 4 || n > 12) return;
-  const PositionRow& row = positionRows[n - 4];
+  const QsoPosition& row = qsoPositions[n - 4];
   std::string part;
-  shQPosElement(part, c_qp.*row.position);
-  s = row.label + part;
+  shQPosElement(part, c_qp.*row.field);
+  s = row.caption + part;
 }
 
 void cfg_show() {

@@ -13,38 +13,26 @@ namespace morvak {
 
 namespace {
 
-struct Preset {
-  const char* pos[9];  // wrk, yr, mon, day, hr, min, frq, mod, rpt
-};
-
-constexpr Preset logEqf = {{"A15A25", "A06A07", "A02A04", "A00A01", "A09A10", "A12A13", "A26A32",
-                            "A33A37", "A38A41"}};
-constexpr Preset ctLog = {{"A35A46", "A11A12", "A07A09", "A04A05", "A15A16", "A17A18", "A28A34",
-                           "A42A48", "A47A51"}};
-constexpr Preset k1eaLog = {{"A38A49", "A10A11", "A06A08", "A03A04", "A14A15", "A16A17", "A33A36",
-                             "A20A25", "A51A53"}};
-
-void applyPositions(const Preset& p) {
-  tlpos* fields[] = {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr,
-                     &c_qp.min, &c_qp.frq, &c_qp.mod, &c_qp.rpt};
-  for (int n = 0; n < 9; ++n) {
-    std::string text = p.pos[n];
-    getQPosElement(text, *fields[n]);
+// Sets the nine positions to the texts of one preset column.
+void applyPositions(const char* QsoPosition::*preset) {
+  for (const QsoPosition& p : qsoPositions) {
+    std::string text = p.*preset;
+    getQPosElement(text, c_qp.*p.field);
   }
 }
 
 }  // namespace
 
-void el_setDefs() { applyPositions(logEqf); }
+void el_setDefs() { applyPositions(&QsoPosition::logEqf); }
 
 void ct_setDefs() {
-  applyPositions(ctLog);
+  applyPositions(&QsoPosition::ct);
   selectCfg(cfg.fixmod, "SSB");
   loadCfg(cfg.bandFrq, "BAND");
 }
 
 void k1ea_setDefs() {
-  applyPositions(k1eaLog);
+  applyPositions(&QsoPosition::k1ea);
   loadCfg(cfg.bandFrq, "BAND");
 }
 

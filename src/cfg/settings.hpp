@@ -14,20 +14,12 @@
 
 namespace morvak {
 
-// How the switch of a setting takes its value.
-enum class SetBy : uint8_t {
-  none,     // no switch sets it
-  load,     // loadCfg
-  select,   // selectCfg (on/off elements)
-  position, // getQPosElement
-  icons,    // loadCfg, then the icon definition file when icons are on
-  logProg,  // chk_logProg: a log program's name and its preset
-  xOffset,  // chk_x_offset: a number or L, R, C
-  date,     // "0" or a date, a date and time (the value of `refusal` when neither)
-  letters,  // "0" or letters among `choices`, any case
-  word,     // one of the blank-separated words of `choices`, any case
-  labels,   // "0" or a label sheet: a name of cfg/label_sheets or CxR
-};
+struct Setting;
+
+// How a setting's value is checked and applied: true when taken; when
+// refused, false with the reason in errType. The value may be converted on
+// the way (upper case, an offset for L, R or C), as the switch reports it.
+using SetFunction = bool (*)(const Setting& s, std::string& value);
 
 // Where morvak.cfg keeps a setting: one of its 48 lines, or a line of its
 // own after them, written as the switch that sets it.
@@ -45,7 +37,7 @@ struct Setting {
   int line = afterLines;                    // its line of morvak.cfg, from 0
   const char* name = nullptr;               // its switch, as the table of names spells it
   bool fromCommandLine = true;              // false: stored only, the command line refuses it
-  SetBy setBy = SetBy::none;
+  SetFunction set = nullptr;                // checks and applies a value; nullptr: none is set
   bool blanks = false;                      // the switch turns underscores into blanks
   const char* choices = nullptr;            // for letters and word
   const char* refusal = nullptr;            // errType of a refused letters, word or date value
@@ -55,7 +47,7 @@ struct Setting {
 };
 
 // Every setting: the elements in record order (the defaults are applied in
-// it), then the nine positions.
+// it), then the nine positions in the order of qsoPositions.
 std::span<const Setting> settings();
 // The settings stored after the 48 lines, in the order of their lines.
 std::span<const Setting* const> laterSettings();
@@ -69,14 +61,20 @@ const Setting* laterSetting(std::string_view name);
 // Switch names are compared whole and without regard to letter case.
 bool sameSwitchName(std::string_view typed, std::string_view name);
 
-// Sets the value through the setting's own setter; false when refused, with
-// the reason in errType. The value may be converted on the way (upper case),
-// as the switch reports it. Underscores are not turned into blanks here.
+// Sets the value through the setting's own function; false when refused,
+// with the reason in errType. Underscores are not turned into blanks here.
 bool applySetting(const Setting& s, std::string& value);
 // True when the element holds its default text.
 bool atDefault(const Setting& s);
 // The line that stores a later setting: its switch and its value, with
 // blanks written as underscores where the switch reads them so.
 std::string settingLine(const Setting& s);
+
+// The functions of the rows with a rule of their own, also called alone.
+// -XOFFSET: a number, or L, R or C for the left, right or centre of the
+// sheet by the number of cards per sheet.
+bool chk_x_offset(cfgElType& c, std::string& p);
+// -SLOG: a log program's name, which also sets its preset.
+bool chk_logProg(cfgElType& c, std::string& p);
 
 }  // namespace morvak

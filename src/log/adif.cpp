@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "util/dates.hpp"
 #include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
@@ -13,29 +14,6 @@ namespace {
 constexpr std::size_t maxTagText = 255;
 // Lengths beyond this are all the same: more than any file holds.
 constexpr unsigned long long maxLength = 1ULL << 60;
-
-bool isSpaceByte(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isSpaceByte(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpaceByte(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool allDigits(std::string_view s) {
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
-bool sameNameAs(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (std::size_t k = 0; k < name.size(); ++k)
-    if (upperChar(name[k]) != upper[k]) return false;
-  return true;
-}
 
 // The characters a field name may hold: printable ASCII but for the
 // separators of the format.
@@ -64,15 +42,15 @@ struct Tag {
 Tag parseTag(std::string_view t) {
   Tag tag;
   const std::size_t colon = t.find(':');
-  tag.name = trimmed(t.substr(0, colon));
+  tag.name = trimmed(t.substr(0, colon), whiteSpace);
   if (tag.name.empty()) return tag;
   for (char c : tag.name)
     if (!isNameByte(c)) return tag;
-  if (sameNameAs(tag.name, "EOH")) {
+  if (sameLetters(tag.name, "EOH")) {
     tag.kind = TagKind::eoh;
     return tag;
   }
-  if (sameNameAs(tag.name, "EOR")) {
+  if (sameLetters(tag.name, "EOR")) {
     tag.kind = TagKind::eor;
     return tag;
   }
@@ -117,16 +95,16 @@ void clearRecord(Record& r) {
 }
 
 std::string* fieldOf(Record& r, std::string_view name) {
-  if (sameNameAs(name, "CALL")) return &r.call;
-  if (sameNameAs(name, "RST_SENT")) return &r.rst;
-  if (sameNameAs(name, "MODE")) return &r.mode;
-  if (sameNameAs(name, "SUBMODE")) return &r.submode;
-  if (sameNameAs(name, "FREQ")) return &r.freq;
-  if (sameNameAs(name, "BAND")) return &r.band;
-  if (sameNameAs(name, "QSO_DATE")) return &r.date;
-  if (sameNameAs(name, "TIME_ON")) return &r.time;
-  if (sameNameAs(name, "QSL_SENT")) return &r.qslSent;
-  if (sameNameAs(name, "QSL_SENT_VIA")) return &r.qslSentVia;
+  if (sameLetters(name, "CALL")) return &r.call;
+  if (sameLetters(name, "RST_SENT")) return &r.rst;
+  if (sameLetters(name, "MODE")) return &r.mode;
+  if (sameLetters(name, "SUBMODE")) return &r.submode;
+  if (sameLetters(name, "FREQ")) return &r.freq;
+  if (sameLetters(name, "BAND")) return &r.band;
+  if (sameLetters(name, "QSO_DATE")) return &r.date;
+  if (sameLetters(name, "TIME_ON")) return &r.time;
+  if (sameLetters(name, "QSL_SENT")) return &r.qslSent;
+  if (sameLetters(name, "QSL_SENT_VIA")) return &r.qslSentVia;
   return nullptr;
 }
 
@@ -164,14 +142,11 @@ void dropPartialUtf8(std::string& s) {
   if (need > cont) s.resize(k - 1);
 }
 
-const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // The card texts of a record; false when the record is no QSO.
 bool qsoOf(const Record& r, bool band, AdifQso& q) {
-  const std::string_view call = trimmed(r.call);
-  const std::string_view date = trimmed(r.date);
-  const std::string_view time = trimmed(r.time);
+  const std::string_view call = trimmed(r.call, whiteSpace);
+  const std::string_view date = trimmed(r.date, whiteSpace);
+  const std::string_view time = trimmed(r.time, whiteSpace);
   if (call.empty()) return false;
   if (date.size() != 8 || !allDigits(date)) return false;
   const int month = (date[4] - '0') * 10 + (date[5] - '0');
@@ -179,11 +154,11 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   if ((time.size() != 4 && time.size() != 6) || !allDigits(time)) return false;
 
   q.wrk.assign(call);
-  q.rpt.assign(trimmed(r.rst));
-  const std::string_view submode = trimmed(r.submode);
-  q.mod.assign(submode.empty() ? trimmed(r.mode) : submode);
-  const std::string freq = adifFrequency(trimmed(r.freq));
-  const std::string_view bandText = trimmed(r.band);
+  q.rpt.assign(trimmed(r.rst, whiteSpace));
+  const std::string_view submode = trimmed(r.submode, whiteSpace);
+  q.mod.assign(submode.empty() ? trimmed(r.mode, whiteSpace) : submode);
+  const std::string freq = adifFrequency(trimmed(r.freq, whiteSpace));
+  const std::string_view bandText = trimmed(r.band, whiteSpace);
   if (band)
     q.frq.assign(bandText.empty() ? std::string_view(freq) : bandText);
   else
@@ -192,13 +167,13 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   q.time += ':';
   q.time.append(time.substr(2, 2));
   q.day.assign(date.substr(6, 2));
-  q.mon.assign(monthNames[month - 1]);
+  q.mon.assign(shortMonthName(month));
   q.yr.assign(date.substr(0, 4));
-  q.qslSent.assign(trimmed(r.qslSent));
-  q.qslSentVia.assign(trimmed(r.qslSentVia));
+  q.qslSent.assign(trimmed(r.qslSent, whiteSpace));
+  q.qslSentVia.assign(trimmed(r.qslSentVia, whiteSpace));
   q.band.assign(bandText);
-  q.freq.assign(trimmed(r.freq));
-  q.mode.assign(trimmed(r.mode));
+  q.freq.assign(trimmed(r.freq, whiteSpace));
+  q.mode.assign(trimmed(r.mode, whiteSpace));
   q.submode.assign(submode);
   return true;
 }
@@ -309,7 +284,7 @@ void feedBlock(const char* p, std::size_t n, void* ctx) { feed(*static_cast<Read
 bool isAdifContent(std::string_view text) {
   text = withoutBom(text);
   std::size_t i = 0;
-  while (i < text.size() && isSpaceByte(text[i])) ++i;
+  while (i < text.size() && isOneOf(text[i], whiteSpace)) ++i;
   const bool startsWithTag = i < text.size() && text[i] == '<';
   bool sawEoh = false;
   while (true) {
@@ -339,16 +314,6 @@ Qso adifCardQso(const AdifQso& q) {
   qso.texts = {q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt};
   qso.extras = {q.qslSent, q.qslSentVia, q.band, q.freq, q.mode, q.submode, true, true};
   return qso;
-}
-
-bool isAdifFile(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string prefix(adifProbeSize, '\0');
-  const std::size_t n = std::fread(prefix.data(), 1, prefix.size(), f);
-  std::fclose(f);
-  prefix.resize(n);
-  return isAdifContent(prefix);
 }
 
 // ---- reading ----------------------------------------------------------------

@@ -46,9 +46,6 @@ using AdifQsoHandler = void (*)(const AdifQso& qso, void* ctx);
 // tag before its first <EOR>, or its first character that is not white space
 // is "<"; and an <EOR> tag follows. Tag names in any letter case.
 bool isAdifContent(std::string_view text);
-// The same test on the first adifProbeSize bytes of the named file; false when
-// the file cannot be read.
-bool isAdifFile(const std::string& fileName);
 
 // Reads an ADIF log, first the bytes `head` (its start, already read from
 // f), then f (opened for reading, or null after a head that holds all) to its end, in constant

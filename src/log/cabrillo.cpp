@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "util/dates.hpp"
 #include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
@@ -11,31 +12,8 @@ namespace morvak {
 
 namespace {
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool isLetterByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isBlankByte(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlankByte(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool allDigits(std::string_view s) {
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
-bool sameText(std::string_view a, std::string_view upperB) {
-  if (a.size() != upperB.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (upperChar(a[k]) != upperB[k]) return false;
-  return true;
-}
-
 bool beginsWith(std::string_view s, std::string_view upperPrefix) {
-  return s.size() >= upperPrefix.size() && sameText(s.substr(0, upperPrefix.size()), upperPrefix);
+  return s.size() >= upperPrefix.size() && sameLetters(s.substr(0, upperPrefix.size()), upperPrefix);
 }
 
 // The words of a line, split at blanks and tabs.
@@ -43,9 +21,9 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && isBlankByte(line[i])) ++i;
+    while (i < line.size() && isOneOf(line[i], lineSpace)) ++i;
     const std::size_t start = i;
-    while (i < line.size() && !isBlankByte(line[i])) ++i;
+    while (i < line.size() && !isOneOf(line[i], lineSpace)) ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
@@ -67,17 +45,17 @@ bool isTime(std::string_view s) { return s.size() == 4 && allDigits(s); }
 
 // The card text of a mode field; the modes of the format have fixed texts.
 std::string modeText(std::string_view mode) {
-  if (sameText(mode, "CW")) return "CW";
-  if (sameText(mode, "PH")) return "SSB";
-  if (sameText(mode, "FM")) return "FM";
-  if (sameText(mode, "RY")) return "RTTY";
-  if (sameText(mode, "DG")) return "DIGI";
+  if (sameLetters(mode, "CW")) return "CW";
+  if (sameLetters(mode, "PH")) return "SSB";
+  if (sameLetters(mode, "FM")) return "FM";
+  if (sameLetters(mode, "RY")) return "RTTY";
+  if (sameLetters(mode, "DG")) return "DIGI";
   return std::string(mode);
 }
 
 bool isModeField(std::string_view s) {
   for (std::string_view m : {"CW", "PH", "FM", "RY", "DG"})
-    if (sameText(s, m)) return true;
+    if (sameLetters(s, m)) return true;
   return false;
 }
 
@@ -99,13 +77,13 @@ bool isGrid(std::string_view s) {
 bool isBaseCall(std::string_view s) {
   if (s.size() < 3 || s.size() > 12) return false;
   for (char c : s)
-    if (!isdigitChar(c) && !isLetterByte(c)) return false;
+    if (!isdigitChar(c) && !isAsciiLetter(c)) return false;
   std::size_t lastDigit = s.size();
   for (std::size_t k = 0; k < s.size(); ++k)
     if (isdigitChar(s[k])) lastDigit = k;
   if (lastDigit == s.size() || lastDigit + 1 == s.size()) return false;
   for (std::size_t k = 0; k < lastDigit; ++k)
-    if (isLetterByte(s[k])) return !isGrid(s);
+    if (isAsciiLetter(s[k])) return !isGrid(s);
   return false;
 }
 
@@ -124,9 +102,6 @@ bool reportOf(std::string_view s, std::string& rpt) {
   rpt = digits;
   return true;
 }
-
-const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The worked call and the report among the words after the time: the own
 // call first, then the sent exchange, then the worked call. Without an own
@@ -160,7 +135,7 @@ bool isCabrilloStart(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    const std::string_view line = trimmed(bytes.substr(0, end));
+    const std::string_view line = trimmed(bytes.substr(0, end), lineSpace);
     if (!line.empty()) return beginsWith(line, "START-OF-LOG:");
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
@@ -171,7 +146,7 @@ bool isCabrilloStart(std::string_view bytes) {
 // ---- lines ------------------------------------------------------------------
 
 std::string cabrilloOwnCall(std::string_view line) {
-  line = trimmed(line);
+  line = trimmed(line, lineSpace);
   if (!beginsWith(line, "CALLSIGN:")) return std::string();
   const std::vector<std::string_view> words = wordsOf(line.substr(9));
   return words.empty() ? std::string() : std::string(words[0]);
@@ -185,7 +160,7 @@ bool isCabrilloCall(std::string_view text) {
     const std::string_view part = text.substr(0, slash);
     if (part.empty()) return false;
     for (char c : part)
-      if (!isdigitChar(c) && !isLetterByte(c)) return false;
+      if (!isdigitChar(c) && !isAsciiLetter(c)) return false;
     if (isBaseCall(part)) call = true;
     if (slash == std::string_view::npos) break;
     text.remove_prefix(slash + 1);
@@ -221,7 +196,7 @@ std::string cabrilloFrequency(std::string_view field, bool* band) {
 
 bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQso& q) {
   const std::vector<std::string_view> words = wordsOf(line);
-  if (words.empty() || !sameText(words[0], "QSO:")) return false;
+  if (words.empty() || !sameLetters(words[0], "QSO:")) return false;
   // The date is found by its form, so that a missing frequency or mode
   // field does not shift the others.
   std::size_t d = 1;
@@ -252,7 +227,7 @@ bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQs
   q.time += ':';
   q.time.append(time.substr(2, 2));
   q.day.assign(date.substr(8, 2));
-  q.mon.assign(monthNames[twoDigits(date.substr(5, 2)) - 1]);
+  q.mon.assign(shortMonthName(twoDigits(date.substr(5, 2))));
   q.yr.assign(date.substr(0, 4));
   return true;
 }
@@ -338,7 +313,7 @@ bool frequencyHz(std::string_view khz, uint64_t& hz) {
 
 std::string_view cabrilloBandName(std::string_view field) {
   for (const BandWord& b : bandWords)
-    if (sameText(field, b.field)) return b.adif;
+    if (sameLetters(field, b.field)) return b.adif;
   return {};
 }
 
@@ -351,15 +326,15 @@ std::string_view cabrilloFrequencyBand(std::string_view khz) {
 }
 
 std::string_view cabrilloAdifMode(std::string_view mode) {
-  if (sameText(mode, "CW")) return "CW";
-  if (sameText(mode, "PH")) return "SSB";
-  if (sameText(mode, "FM")) return "FM";
-  if (sameText(mode, "RY")) return "RTTY";
+  if (sameLetters(mode, "CW")) return "CW";
+  if (sameLetters(mode, "PH")) return "SSB";
+  if (sameLetters(mode, "FM")) return "FM";
+  if (sameLetters(mode, "RY")) return "RTTY";
   // DG is any digital mode (FT8, PSK31, JT65, ...), and ADIF has no mode
   // for "digital" as such: DIGITALVOICE names D-STAR and its kind, which
   // would mark a data QSO as a voice one. Without a MODE the logging program
   // finds the QSO by call, date, time and band and keeps the mode it logged.
-  if (sameText(mode, "DG")) return {};
+  if (sameLetters(mode, "DG")) return {};
   return mode;
 }
 
@@ -422,7 +397,7 @@ void qsoLine(Reader& r, std::string_view line) {
 
 void endLine(Reader& r) {
   ++r.stats.lines;
-  const std::string_view line = trimmed(r.line);
+  const std::string_view line = trimmed(r.line, lineSpace);
   if (r.ended) {
     // Nothing after the end of the log counts.
   } else if (beginsWith(line, "END-OF-LOG:")) {

@@ -17,13 +17,10 @@
 
 namespace morvak {
 
-std::FILE* genLogFile = nullptr;
-
 int16_t maxPos() {
   int16_t n = 0;
-  for (const tlpos* p : {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr, &c_qp.min,
-                         &c_qp.frq, &c_qp.mod, &c_qp.rpt})
-    if (p->tl > n) n = p->tl;
+  for (const QsoPosition& p : qsoPositions)
+    if ((c_qp.*p.field).tl > n) n = (c_qp.*p.field).tl;
   return n;
 }
 
@@ -37,15 +34,6 @@ static std::string_view fieldText(std::string_view line, const tlpos& q) {
   return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
 }
 
-// The letter test of the recognisers, written out here since it runs for
-// every character of every line: the rule of isletter, with the national
-// letters left to it.
-static bool isLetter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (static_cast<unsigned char>((u | 0x20) - 'a') < 26) return true;
-  return u >= 0x80 && isletter(c);
-}
-
 bool isCallStr(std::string_view line, const tlpos& q) {
   // Letters, digits, commas and full stops only, with at least one digit
   // and two letters; one pass that stops at the first other character. A
@@ -56,7 +44,7 @@ bool isCallStr(std::string_view line, const tlpos& q) {
   for (const char c : fieldText(line, q)) {
     if (isdigitChar(c))
       ++digits;
-    else if (isLetter(c))
+    else if (isletter(c))
       ++letters;
     else if (c == ' ' && upToBlank)
       break;
@@ -139,9 +127,7 @@ bool other_readLog() {
   const std::string& name = cfg.logFileName.s;
   LogSource source;
   if (openLog(source, name)) {
-    genLogFile = source.f;
     readLogSource(source);
-    genLogFile = nullptr;
     closeLog(source);
   } else if (source.missing) {
     std::fprintf(stderr, "Log file %s not found: the cards are empty\n", name.c_str());

@@ -10,8 +10,6 @@
 
 namespace morvak {
 
-extern std::FILE* genLogFile;   // the log while it is being read
-
 // Reads the log named by cfg.logFileName once, from its start to its end,
 // and hands every QSO it holds to the cards. A missing log is an empty log,
 // named on standard error; a log that cannot be opened or read is reported

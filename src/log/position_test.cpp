@@ -88,7 +88,6 @@ void qp_testlog() {
   // The log is read once, from the start that told its kind on.
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
-    genLogFile = source.f;
     previewing = startCardPreview();
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
@@ -102,7 +101,6 @@ void qp_testlog() {
     }
     if (previewing) std::printf("%s", endCardPreview().c_str());
     previewing = false;
-    genLogFile = nullptr;
     closeLog(source);
   }
   fileEnd = true;

@@ -1,6 +1,7 @@
 // Command-line switches.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,20 @@
 
 namespace morvak {
 
+// The switches whose work reaches past the configuration record, each with
+// its function: those that act at once and set no element, and -ICONS,
+// which also opens the icon file in the editor. Every other switch sets the
+// element or position of its row of the settings table through the
+// function of that row.
+struct ActionSwitch {
+  const char* name;
+  bool (*run)(std::string& value);
+};
+
+std::span<const ActionSwitch> actionSwitches();
+
 bool getCfg(int argc, char** argv);
 bool redefCfg(std::string_view s);
-bool chk_x_offset(cfgElType& c, std::string& p);
-bool chk_logProg(cfgElType& c, std::string& p);
 bool chk_blanks(std::string_view p);
 
 }  // namespace morvak

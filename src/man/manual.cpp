@@ -15,6 +15,7 @@
 #include "cfg/settings.hpp"
 #include "man/pager.hpp"
 #include "man/switch_reference.hpp"
+#include "util/strings.hpp"
 
 namespace morvak {
 
@@ -150,9 +151,7 @@ void man_moreSettings() {
   for (const Setting* s : laterSettings()) {
     if (!s->fromCommandLine || s->help == nullptr) continue;
     std::string sw = s->name;
-    for (char& c : sw)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    wh(sw, s->par, s->help);
+    wh(lowerCase(sw), s->par, s->help);
   }
   lo(" ");
   for (std::string_view l : letterNote) lo(l);

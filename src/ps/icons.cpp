@@ -221,23 +221,6 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report) {
   return false;
 }
 
-bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n) {
-  std::vector<IconEntry> entries;
-  readIconEntries(entries, false);
-  if (n < 1 || static_cast<std::size_t>(n) > entries.size()) {
-    name.clear();
-    x = y = 0;
-    scale = 0.0f;
-    return true;
-  }
-  const IconEntry& e = entries[static_cast<std::size_t>(n) - 1];
-  name = e.name;
-  x = e.x;
-  y = e.y;
-  scale = e.scale;
-  return false;
-}
-
 // The scale is written in the shortest fixed-point form that reads back as
 // the same float: 0.5 stays "0.5", 0.25 "0.25", 2 is "2", and no digits are
 // invented beyond what the entry gave. Fixed point, never an exponent, so

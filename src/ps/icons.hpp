@@ -28,12 +28,9 @@ void setIcons();
 // A file that is not there holds none. False when the file could not be
 // read to its end: the list is empty then, and with `report` the file and
 // the error are printed and the run is marked failed. With `report` a line
-// whose name or numbers are longer than 24 characters is reported.
+// whose name or numbers are longer than 24 characters is reported; it is no
+// entry either way.
 bool readIconEntries(std::vector<IconEntry>& entries, bool report);
-// Entry n (from 1). True when the file holds fewer than n entries; the name
-// is empty and the numbers 0 then. Lines whose name or numbers are longer
-// than 24 characters are no entries. Prints nothing.
-bool nextIconFile(std::string& name, int16_t& x, int16_t& y, float& scale, int n);
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
 // the entries name, each once. Remembers the entries for printIcons.

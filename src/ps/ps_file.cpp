@@ -54,8 +54,6 @@ void oPS(std::string_view text) {
   sPS("\n");
 }
 
-void PS_outCard(std::string_view record) { oPS(record); }
-
 bool PS_isInputFile(const std::string& name) {
   if (sameFileName(name, cfg.logFileName.s) || sameFileName(name, defCfgFile) ||
       sameFileName(name, iconFile))

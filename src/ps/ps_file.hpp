@@ -11,7 +11,6 @@ extern std::FILE* p_psFile;  // valid from PS_print_header until PS_close
 
 void oPS(std::string_view text);  // the text and a line end
 void sPS(std::string_view text);  // the text, no line end
-void PS_outCard(std::string_view record);
 // Opens the file named by cfg.dest and writes header and prolog.
 // False when the file could not be created, or when cfg.dest names one of
 // the files the program reads (nothing is opened or written then).

@@ -20,10 +20,6 @@ int digitsValue(std::string_view s, std::size_t most) {
   return v;
 }
 
-constexpr std::array<std::string_view, 12> monthNames = {
-    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-
 // "hh:mm", each part one or two digits.
 bool readTime(std::string_view s, int& hour, int& minute) {
   const std::size_t colon = s.find(':');

@@ -2,11 +2,22 @@
 // and compared to the minute.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string_view>
 
 namespace morvak {
+
+// The names of the months, January first.
+inline constexpr std::array<std::string_view, 12> monthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// The three-letter name of month 1 to 12: "Jan" to "Dec".
+constexpr std::string_view shortMonthName(int month) {
+  return monthNames[static_cast<std::size_t>(month - 1)].substr(0, 3);
+}
 
 // A moment to the minute. A zero year means no date at all.
 struct QsoMinute {

@@ -25,57 +25,6 @@ bool isint(std::string_view instr) {
   return true;
 }
 
-bool isletter(char in) {
-  const auto u = static_cast<unsigned char>(in);
-  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
-  // The national letters of code page 865: å Å æ Æ ø Ø.
-  return u == 0x86 || u == 0x8F || u == 0x91 || u == 0x92 || u == 0x9B || u == 0x9D;
-}
-
-template <typename Pred>
-static int16_t countIf(std::string_view s, Pred pred) {
-  int n = 0;
-  for (char c : s)
-    if (pred(c) && n < INT16_MAX) ++n;
-  return static_cast<int16_t>(n);
-}
-
-int16_t numIntStr(std::string_view instr) { return countIf(instr, isdigitChar); }
-int16_t numCharStr(std::string_view instr) { return countIf(instr, isletter); }
-int16_t numDotStr(std::string_view instr) {
-  return countIf(instr, [](char c) { return c == ',' || c == '.'; });
-}
-int16_t numHashStr(std::string_view instr) { return numDotStr(instr); }
-
-void cutCR(std::string& l) {
-  const auto at = l.find('\n');
-  if (at != std::string::npos) l.resize(at);
-}
-
-void truncAtSpace(std::string& l) {
-  const auto at = l.find(' ');
-  if (at != std::string::npos) l.resize(at);
-}
-
-void getCharStr(std::string& in, std::string& out) {
-  const auto start = in.find_first_not_of(' ');
-  if (start == std::string::npos) {
-    out.clear();
-    return;
-  }
-  const auto end = in.find(' ', start);
-  if (end != std::string::npos) in.resize(end);
-  out.assign(in, start);
-}
-
-void subStr(std::string_view in, std::string& out, int h, int t) {
-  out.clear();
-  if (h < 0) h = 0;
-  if (t < h || static_cast<std::size_t>(h) >= in.size()) return;
-  const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), in.size() - 1);
-  out.assign(in.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1));
-}
-
 std::string& replus(std::string& s) {
   for (char& c : s)
     if (c == '_') c = ' ';
@@ -86,6 +35,12 @@ bool is_0or1(std::string_view s) { return s.size() == 1 && (s[0] == '0' || s[0] 
 
 std::string& upperCase(std::string& s) {
   for (char& c : s) c = upperChar(c);
+  return s;
+}
+
+std::string& lowerCase(std::string& s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 

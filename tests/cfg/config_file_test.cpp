@@ -10,6 +10,7 @@
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
+#include "cfg/positions.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
@@ -305,16 +306,12 @@ TEST_F(ConfigFile, PacketAddressWinsOverMail) {
 }
 
 TEST_F(ConfigFile, PositionTexts) {
-  std::string s = "keep";
-  write_a_qslPos(s, 0);
-  EXPECT_EQ(s, "keep");
-  write_a_qslPos(s, 10);
-  EXPECT_EQ(s, "keep");
   const char* expected[] = {"A15A25", "A06A07", "A02A04", "A00A01", "A09A10",
                             "A12A13", "A26A32", "A33A37", "A38A41"};
-  for (int16_t n = 1; n <= 9; ++n) {
-    write_a_qslPos(s, n);
-    EXPECT_EQ(s, expected[n - 1]);
+  std::string s;
+  for (std::size_t n = 0; n < 9; ++n) {
+    write_qslPos(s, c_qp.*qsoPositions[n].field);
+    EXPECT_EQ(s, expected[n]);
   }
 }
 

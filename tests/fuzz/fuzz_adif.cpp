@@ -17,6 +17,7 @@
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "log/adif.hpp"
+#include "log/log_source.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static_cast<void>(isAdifContent(input));
   const std::string path = fuzz::inPrivateDir("LOG.ADI");
   fuzz::writeBytes(path, input);
-  static_cast<void>(isAdifFile(path));
+  static_cast<void>(logKindOf(input.substr(0, logHeadSize)));
 
   std::FILE* log = std::fopen(path.c_str(), "rb");
   if (log == nullptr) fuzz::fail("cannot open the log", path);

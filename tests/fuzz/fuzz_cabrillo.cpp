@@ -263,7 +263,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdNo = 0;
   crdCntTot = 0;
   other_readLog();
-  fuzz::check(genLogFile == nullptr, "the log is still open after the card run");
   fuzz::check(QSL_completeSheet(), "the document of the card run could not be written");
   fuzz::check(fuzz::takeDocument(run) == document,
               "the card run wrote another document than the QSOs one by one");

@@ -252,11 +252,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(out.size() - left.size() == procsEnd, "text after the stored copies in the prolog part", out);
 
   std::map<std::string, std::size_t> copyOf;  // the copy an EPS file got, 0 for none
-  std::string name;
-  int16_t x = 0, y = 0;
-  float scale = 0.0f;
-  int n = 1;
-  for (; !nextIconFile(name, x, y, scale, n); ++n) {
+  std::vector<IconEntry> entries;
+  readIconEntries(entries, false);
+  int n = 0;
+  for (const IconEntry& entry : entries) {
+    ++n;
+    const std::string& name = entry.name;
+    const int16_t x = entry.x, y = entry.y;
+    const float scale = entry.scale;
     const std::string what = "entry " + std::to_string(n) + " (" + name + ") in: " + out;
     const std::string head =
         "BeginEPSF " + std::to_string(x) + " " + std::to_string(y) + " translate ";
@@ -313,6 +316,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (line.rfind("BeginEPSF ", 0) == 0) ++begins;
     if (line == "EndEPSF") ++ends;
   }
-  fuzz::check(begins == n - 1 && ends == n - 1, "BeginEPSF and EndEPSF lines do not pair", out);
+  fuzz::check(begins == n && ends == n, "BeginEPSF and EndEPSF lines do not pair", out);
   return 0;
 }

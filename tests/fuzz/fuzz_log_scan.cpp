@@ -70,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (program < 3) {
     setQslPos(programs[program]);
   } else {
-    tlpos* fields[] = {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr,
-                       &c_qp.min, &c_qp.frq, &c_qp.mod, &c_qp.rpt};
-    for (tlpos* p : fields) {
+    for (const QsoPosition& position : qsoPositions) {
+      tlpos* const p = &(c_qp.*position.field);
       const uint8_t a = takeByte(data, size);
       const uint8_t b = takeByte(data, size);
       std::string text = positionText(a, b);
@@ -95,7 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdCntTot = 0;
   fuzz::startCapture();
   other_readLog();
-  fuzz::check(genLogFile == nullptr, "the log is still open after the scan");
   fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
   const std::string printed = fuzz::captured();
   const std::string document = fuzz::takeDocument(doc);

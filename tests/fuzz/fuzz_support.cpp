@@ -362,7 +362,7 @@ void checkConfigRules() {
         fail("an element of an unknown type", what);
     }
     if (e.onOff) check(el.b == (el.s != "0"), "an on/off element whose flag is not its text", what);
-    if (e.setBy == SetBy::date || e.setBy == SetBy::letters || e.setBy == SetBy::word) {
+    if (e.refusal != nullptr) {
       // The value must be one that its own switch takes.
       const cfgElType saved = el;
       const std::string savedErr = errType;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "log/log_source.hpp"
 #include "util/line_reader.hpp"
 #include "support/run_morvak.hpp"
 
@@ -66,6 +67,12 @@ TEST(Adif, RecognisedByContent) {
 
 TEST(Adif, FilesRecognisedByTheirStart) {
   test::TempDir dir;
+  const auto isAdifFile = [](const std::string& name) {
+    LogSource source;
+    const bool adif = openLog(source, name) && source.kind == LogKind::adif;
+    closeLog(source);
+    return adif;
+  };
   EXPECT_TRUE(isAdifFile(test::examplePath("sample.adi")));
   EXPECT_TRUE(isAdifFile(test::examplePath("mixed.adi")));
   EXPECT_FALSE(isAdifFile(test::examplePath("LOG-EQF.LOG")));

@@ -141,7 +141,6 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(PS_close());
-  EXPECT_EQ(genLogFile, nullptr);
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
   r.status = exitStatus;

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
+#include "cfg/settings.hpp"
 #include "cfg/build_info.hpp"
+#include "man/manual.hpp"
+#include "man/pager.hpp"
+#include "man/switch_reference.hpp"
+#include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
+#include "util/strings.hpp"
 
 namespace morvak {
 namespace {
@@ -373,6 +382,63 @@ TEST_F(Switches, LaterSettings) {
   EXPECT_FALSE(apply("-LASTCALL=G4ABC", out));
   EXPECT_EQ(out, "Unknown command: -LASTCALL ");
   EXPECT_EQ(cfg.lastCall.s, "");
+}
+
+
+// The full manual as written to man.doc.
+std::string manualText() {
+  std::FILE* f = std::tmpfile();
+  std::FILE* const savedFile = manFile;
+  const int16_t savedDest = dest;
+  const bool savedExpert = cfg.expert.b;
+  cfg.expert.b = false;
+  manFile = f;
+  dest = 1;
+  man_show();
+  dest = savedDest;
+  manFile = savedFile;
+  cfg.expert.b = savedExpert;
+  std::rewind(f);
+  std::string s;
+  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
+  std::fclose(f);
+  return s;
+}
+
+std::string upper(std::string s) { return upperCase(s); }
+
+// The switches of the tables and those the manual describes are the same:
+// a row without its description, or a description of a switch that no row
+// takes, fails here.
+TEST_F(Switches, TheTablesAndTheManualNameTheSameSwitches) {
+  // Switches that the manual leaves out on purpose: the other spellings of
+  // -?, and -DUPL, a stored flag that nothing reads.
+  const std::set<std::string> unlisted = {"?", "H", "HELP", "-H", "MAN", "-MAN", "-DUPL"};
+  std::set<std::string> table;
+  for (const ActionSwitch& a : actionSwitches()) table.insert(upper(a.name));
+  for (const Setting& s : settings())
+    if (s.name != nullptr && s.fromCommandLine && s.set != nullptr) {
+      table.insert(upper(s.name));
+    }
+  for (const std::string& name : unlisted) EXPECT_TRUE(table.count(name)) << name;
+
+  // The manual's switches: every line that starts with a switch, as the
+  // reference and the section on the later settings print their rows.
+  std::set<std::string> described;
+  for (const std::string& line : test::splitLines(manualText())) {
+    if (line.size() < 2 || line[0] != '-' || !(line[1] == '?' || (line[1] >= 'a' && line[1] <= 'z')))
+      continue;
+    described.insert(upper(line.substr(0, line.find(' '))));
+  }
+  for (const switchRow& r : switchReference())
+    EXPECT_TRUE(described.count(upper(std::string(r.sw)))) << r.sw;
+
+  for (const std::string& name : table)
+    if (unlisted.count(name) == 0) {
+      EXPECT_TRUE(described.count(name)) << name << " is not in the manual";
+    }
+  for (const std::string& name : described)
+    EXPECT_TRUE(table.count(name)) << name << " is in the manual but no row takes it";
 }
 
 }  // namespace

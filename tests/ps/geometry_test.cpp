@@ -138,7 +138,7 @@ void checkFrames(const test::Raster& page, const Layout& layout, const std::vect
 void writeSheet(int perSheet) {
   ASSERT_TRUE(PS_print_header());
   for (int n = 1; n <= perSheet; ++n)
-    PS_outCard("posCard" + std::to_string(n) +
+    oPS("posCard" + std::to_string(n) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                (n == perSheet ? "1" : "") + "card");
   ASSERT_TRUE(PS_close());
@@ -176,7 +176,7 @@ TEST_F(Geometry, SecondSheetRepeatsTheFirst) {
   ASSERT_TRUE(PS_print_header());
   for (int sheet = 0; sheet < 2; ++sheet)
     for (int n = 1; n <= 4; ++n)
-      PS_outCard("posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
+      oPS("posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                  (n == 4 ? "1" : "") + "card");
   ASSERT_TRUE(PS_close());
   ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 2));

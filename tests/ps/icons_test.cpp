@@ -72,22 +72,12 @@ std::ostream& operator<<(std::ostream& os, const Entry& e) {
   return os << e.name << " " << e.x << " " << e.y << " " << e.scale;
 }
 
-// All entries of the icon definition file, as nextIconFile hands them out.
+// All entries of the icon definition file.
 std::vector<Entry> entries() {
+  std::vector<IconEntry> read;
+  readIconEntries(read, false);
   std::vector<Entry> all;
-  std::string name = "junk";
-  int16_t x = 1, y = 1;
-  float scale = 1;
-  for (int n = 1; n < 50; ++n) {
-    if (nextIconFile(name, x, y, scale, n)) {
-      EXPECT_EQ(name, "");
-      EXPECT_EQ(x, 0);
-      EXPECT_EQ(y, 0);
-      EXPECT_EQ(scale, 0.0f);
-      break;
-    }
-    all.push_back({name, x, y, scale});
-  }
+  for (const IconEntry& e : read) all.push_back({e.name, e.x, e.y, e.scale});
   return all;
 }
 
@@ -226,15 +216,12 @@ TEST_F(IconTest, MissingDefinitionFileGivesNoEntriesAndNoMessage) {
 // reader; reading the icon file leaves it as they had it.
 TEST_F(IconTest, LineReaderEndFlagIsKept) {
   test::writeFile(iconFile, "A.EPS 1 2 3");
-  std::string name;
-  int16_t x = 0, y = 0;
-  float scale = 0;
   for (bool before : {false, true}) {
     fileEnd = before;
-    EXPECT_FALSE(nextIconFile(name, x, y, scale, 1));
-    EXPECT_EQ(name, "A.EPS");
-    EXPECT_EQ(fileEnd, before);
-    EXPECT_TRUE(nextIconFile(name, x, y, scale, 2));
+    std::vector<IconEntry> read;
+    EXPECT_TRUE(readIconEntries(read, false));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, "A.EPS");
     EXPECT_EQ(fileEnd, before);
   }
   fileEnd = false;
@@ -467,7 +454,7 @@ TEST_F(IconTest, FreshFileGivesTheProceduresAndNoBracket) {
   ASSERT_TRUE(selectCfg(cfg.icons, "1"));
   cfg.dest.s = "LOG.PS";
   ASSERT_TRUE(PS_print_header());
-  PS_outCard("posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
+  oPS("posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
   ASSERT_TRUE(PS_close());
   const std::string text = test::readFile("LOG.PS");
   EXPECT_NE(text.find("\n/BeginEPSF {\n"), std::string::npos);
@@ -492,7 +479,7 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(PS_print_header());
   for (int card = 1; card <= 3; ++card) {
-    PS_outCard("posCard" + std::to_string(card) +
+    oPS("posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
                (card == 3 ? "print1card" : "printcard"));
   }

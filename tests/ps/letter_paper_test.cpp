@@ -74,7 +74,7 @@ class LetterPaper : public ::testing::Test {
   void writeSheet(int perSheet) {
     ASSERT_TRUE(PS_print_header());
     for (int n = 1; n <= perSheet; ++n)
-      PS_outCard("posCard" + std::to_string(n) +
+      oPS("posCard" + std::to_string(n) +
                  " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                  (n == perSheet ? "1" : "") + "card");
     ASSERT_TRUE(PS_close());

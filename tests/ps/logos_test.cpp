@@ -152,7 +152,7 @@ std::string cardDocument(const std::string& dir, const char* logo, const char* s
   EXPECT_TRUE(selectCfg(cfg.cardsPerSheet, std::to_string(layout)));
   EXPECT_TRUE(PS_print_header());
   for (int card = 1; card <= layout; ++card) {
-    PS_outCard("posCard" + std::to_string(card) +
+    oPS("posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
                (card == layout ? "print1card" : "printcard"));
   }

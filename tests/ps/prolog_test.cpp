@@ -37,7 +37,7 @@ class Prolog : public ::testing::Test {
     const int perSheet = cfg.cardsPerSheet.i;
     for (int card = 0; card < sheets * perSheet; ++card) {
       const int n = card % perSheet + 1;
-      PS_outCard("posCard" + std::to_string(n) +
+      oPS("posCard" + std::to_string(n) +
                  " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                  (n == perSheet ? "1" : "") + "card");
     }

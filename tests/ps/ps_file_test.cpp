@@ -106,8 +106,8 @@ TEST_F(PsFile, PrimitivesWriteTextLiterallyAndReplaceTheOldFile) {
   sPS("\\n ");
   sPS("%s");
   oPS("(100%)");
-  PS_outCard(cardRecord(1, false));
-  PS_outCard(cardRecord(2, true));
+  oPS(cardRecord(1, false));
+  oPS(cardRecord(2, true));
   ASSERT_TRUE(PS_close());
   const std::string doc = test::readFile(cfg.dest.s);
   EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n", 0), 0u);
@@ -127,7 +127,7 @@ TEST_F(PsFile, NothingIsWrittenWhenTheFileCannotBeCreated) {
   EXPECT_FALSE(PS_isOpen());
   oPS("dropped");
   sPS("dropped");
-  PS_outCard("dropped");
+  oPS("dropped");
   EXPECT_FALSE(PS_close());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Creating " + cfg.dest.s + " From empty.\n");
   EXPECT_FALSE(test::fileExists(cfg.dest.s));
@@ -136,7 +136,7 @@ TEST_F(PsFile, NothingIsWrittenWhenTheFileCannotBeCreated) {
 TEST_F(PsFile, WriteErrorsMakeTheCloseFail) {
   cfg.dest.s = "/dev/full";
   ASSERT_TRUE(PS_print_header());
-  PS_outCard(cardRecord(1, false));
+  oPS(cardRecord(1, false));
   EXPECT_FALSE(PS_close());
   EXPECT_FALSE(PS_isOpen());
   // The next document starts with a clean record of errors.
@@ -207,7 +207,7 @@ TEST_F(PsFile, WholeDocumentsPrintTheirSheets) {
     const int sheets = 3;
     for (int card = 0; card < sheets * perSheet; ++card) {
       const int n = card % perSheet + 1;
-      PS_outCard(cardRecord(n, n == perSheet));
+      oPS(cardRecord(n, n == perSheet));
     }
     ASSERT_TRUE(PS_close());
     EXPECT_TRUE(test::printsCleanly(cfg.dest.s, sheets)) << perSheet << " cards per sheet";

@@ -15,6 +15,14 @@ TEST(Dates, MonthTexts) {
                {"12", 12},  {"01", 1},    {"1", 1},       {"0", 0},        {"13", 0},
                {"", 0},     {"Janu", 0},  {"Ja", 0},      {"123", 0},      {"May ", 0}};
   for (const auto& c : cases) EXPECT_EQ(monthNumber(c.text), c.month) << c.text;
+  // The short names the readers put on the cards read back as their month.
+  const char* shortNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int m = 1; m <= 12; ++m) {
+    EXPECT_EQ(shortMonthName(m), shortNames[m - 1]);
+    EXPECT_EQ(monthNumber(shortMonthName(m)), m);
+    EXPECT_EQ(monthNumber(monthNames[static_cast<std::size_t>(m - 1)]), m);
+  }
 }
 
 TEST(Dates, CardTextsNameAMoment) {

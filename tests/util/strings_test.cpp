@@ -44,47 +44,58 @@ TEST(Strings, LettersAreLatinAndSixNordicBytesWhateverTheLocale) {
   EXPECT_EQ(letters, 52 + 6);
 }
 
-TEST(Strings, CharacterCounts) {
-  EXPECT_EQ(numIntStr("K1ABC"), 1);
-  EXPECT_EQ(numCharStr("K1ABC"), 4);
-  EXPECT_EQ(numDotStr("14.025,5"), 2);
-  EXPECT_EQ(numHashStr("14.025,5"), 2);
-  EXPECT_EQ(numDotStr("K1#ABC"), 0);
-  EXPECT_EQ(numHashStr("K1#ABC"), 0);
-}
-
-TEST(Strings, Cutting) {
-  std::string s = "abc\ndef";
-  cutCR(s);
-  EXPECT_EQ(s, "abc");
-  s = "abc\r\n";
-  cutCR(s);
-  EXPECT_EQ(s, "abc\r");
-  s = " abc";
-  truncAtSpace(s);
-  EXPECT_EQ(s, "");
-
-  std::string src = "  K1ABC 599";
-  std::string word = "something longer";
-  getCharStr(src, word);
-  EXPECT_EQ(word, "K1ABC");
-  EXPECT_EQ(src, "  K1ABC");
-  src = "   ";
-  getCharStr(src, word);
-  EXPECT_EQ(word, "");
-}
-
-TEST(Strings, SubStrStaysInsideTheText) {
+// Each caller names the blanks it takes off; the rest stays as it stood.
+TEST(Strings, TrimmedTakesOffTheNamedBlanksAtBothEnds) {
   struct Case {
-    int h, t;
-    const char* out;
+    std::string_view text;
+    std::string_view blanks;
+    std::string_view expected;
   };
-  const Case cases[] = {{2, 4, "CDE"}, {5, 9, "FG"}, {7, 9, ""}, {4, 2, ""}, {0, 0, "A"}, {-3, 1, "AB"}};
-  for (const Case& c : cases) {
-    std::string out = "a much longer text than any result";
-    subStr("ABCDEFG", out, c.h, c.t);
-    EXPECT_EQ(out, c.out) << c.h << ".." << c.t;
+  const Case cases[] = {
+      {"  K1ABC  ", blankOnly, "K1ABC"},
+      {"\tK1ABC\r\n", blankOnly, "\tK1ABC\r\n"},
+      {" \t\r\n\f\vK1 ABC\v\f\n\r\t ", whiteSpace, "K1 ABC"},
+      {"\r QSO: 14025\t\r", lineSpace, "QSO: 14025"},
+      {"\nQSO:\n", lineSpace, "\nQSO:\n"},
+      {"   ", blankOnly, ""},
+      {"", whiteSpace, ""},
+      {std::string_view("\0x\0", 3), whiteSpace, std::string_view("\0x\0", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimmed(c.text, c.blanks), c.expected) << c.text;
+  EXPECT_EQ(trimmed(" a "), "a");
+}
+
+TEST(Strings, DigitsLettersAndCaseBlindCompare) {
+  EXPECT_TRUE(allDigits("0123456789"));
+  EXPECT_TRUE(allDigits(""));
+  EXPECT_FALSE(allDigits("12a"));
+  EXPECT_FALSE(allDigits("-1"));
+  EXPECT_FALSE(allDigits(" 1"));
+  // The ASCII letters alone; isletter adds the six national bytes.
+  int ascii = 0;
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    ascii += isAsciiLetter(ch);
+    if (isAsciiLetter(ch)) {
+      EXPECT_TRUE(isletter(ch)) << c;
+    }
   }
+  EXPECT_EQ(ascii, 52);
+  EXPECT_FALSE(isAsciiLetter('@'));
+  EXPECT_FALSE(isAsciiLetter('['));
+  EXPECT_FALSE(isAsciiLetter('`'));
+  EXPECT_FALSE(isAsciiLetter('{'));
+  EXPECT_FALSE(isAsciiLetter(static_cast<char>(0xC1)));  // 'A' | 0x80
+  EXPECT_TRUE(sameLetters("qso:", "QSO:"));
+  EXPECT_TRUE(sameLetters("Rst_Sent", "rst_sent"));
+  EXPECT_FALSE(sameLetters("CALL", "CALLS"));
+  EXPECT_FALSE(sameLetters("\xe5", "\xc5"));  // bytes above 127 keep their case
+  std::string mixed = "-Sort=Call_\xc5";
+  EXPECT_EQ(upperCase(mixed), "-SORT=CALL_\xc5");
+  EXPECT_EQ(lowerCase(mixed), "-sort=call_\xc5");
+  EXPECT_TRUE(isOneOf('\t', whiteSpace));
+  EXPECT_FALSE(isOneOf('\n', lineSpace));
+  EXPECT_FALSE(isOneOf('\0', whiteSpace));
 }
 
 TEST(Strings, ReplusAndZeroOrOne) {
