@@ -16,7 +16,6 @@
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -25,43 +24,14 @@ namespace morvak {
 
 namespace {
 
-// What the settings ask of a run, read once at its start.
-struct RunShape {
-  bool selecting = false;  // some QSOs may get no card
-  bool holding = false;    // the QSOs wait for the end of the log: sorted or grouped
-  bool latestRule = false; // the stored last card is the latest printed, not the last written
-  SortOrder order = SortOrder::log;
-  unsigned rows = 1;
-};
-
-// The run under way. Outside a run (passThrough) every QSO goes to the sink.
-bool passThrough = true;
-RunShape shape;
-SelectionRules rules;
-SelectionState selState;
-SelectionCounts counts;
-uint64_t logIndex = 0;       // the next QSO's place in the log
-HeldQsos held;
-bool heldFull = false;
-LatestCard latest;
-bool anyPrinted = false;     // a QSO of the run got a card
-std::vector<Qso> chosen;     // the QSOs of a batch that get a card
-std::array<cfgElType, 4> lastBefore;  // the stored last card when the run began
-
-// The sent log: records go to a temporary file as the cards are made.
-bool sentOpen = false;
-long sentCount = 0;
-WholeFileStream sentFile;
-SentLogWriter sentWriter;
-
-// The -qptest preview.
-bool previewing = false;
-long previewNumber = 0;                // the number of the QSO last shown
-std::vector<uint32_t> previewNumbers;  // the listing number of each held QSO
+// The card run under way, for the readers that hand their QSOs to
+// takeQsos without being given the run; null outside a run, when no
+// document is being made and a QSO handed on goes nowhere.
+CardRun* current = nullptr;
 
 // The rules and the shape of the settings; false (with the message) when
 // the date range holds no minute.
-bool readShape() {
+bool readShape(RunShape& shape, SelectionRules& rules) {
   SelectionTexts t;
   t.newOnly = cfg.newOnly.b;
   t.lastYr = cfg.last_yr.s;
@@ -88,68 +58,60 @@ bool readShape() {
   if (labelsOn()) shape.rows = static_cast<unsigned>(labelRows());
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
   shape.latestRule = rules.newOnly || shape.holding;
-  selState = SelectionState{};
-  counts = SelectionCounts{};
-  logIndex = 0;
-  held = HeldQsos{};
-  heldFull = false;
-  latest = LatestCard{};
-  anyPrinted = false;
   return true;
 }
 
 // The sent log's temporary file; false (with the message) when it may not
 // or cannot be made.
-bool openSentLog() {
+bool openSentLog(SentLogRun& sent, const SelectionRules& rules, const RunFiles& files) {
   const std::string& name = cfg.sentLog.s;
-  if (sameFileName(name, cfg.dest.s) || PS_isInputFile(name)) {
+  if (sameFileName(name, cfg.dest.s) || isRunInput(files, name)) {
     std::printf("\nSent log file %s is the PostScript file or an input file of morvak; "
                 "no cards made\n", name.c_str());
     return false;
   }
   std::string reason;
-  if (openWholeFile(name, sentFile, reason) != WholeFile::written) {
+  if (openWholeFile(name, sent.file, reason) != WholeFile::written) {
     std::printf("\nCannot write sent log file %s: %s; no cards made\n", name.c_str(),
                 reason.c_str());
     return false;
   }
-  startSentLog(sentWriter, sentFile.f, utcMinute(std::time(nullptr)), rules.sentVia);
-  sentOpen = true;
-  sentCount = 0;
+  startSentLog(sent.writer, sent.file.f, utcMinute(std::time(nullptr)), rules.sentVia);
+  sent.open = true;
+  sent.count = 0;
   return true;
 }
 
 // A QSO that got a card, in card order.
-void notePrinted(const Qso& q, int64_t minute, uint64_t index) {
-  anyPrinted = true;
-  if (shape.latestRule) noteCard(latest, q.texts, minute, index);
-  if (sentOpen) {
-    addSentQso(sentWriter, q);
-    ++sentCount;
+void notePrinted(CardRun& run, const Qso& q, int64_t minute, uint64_t index) {
+  run.anyPrinted = true;
+  if (run.shape.latestRule) noteCard(run.latest, q.texts, minute, index);
+  if (run.sent.open) {
+    addSentQso(run.sent.writer, q);
+    ++run.sent.count;
   }
 }
 
 // Keeps a QSO for the end of the log; the first QSO the store cannot take
 // is reported, and it and the rest get no card.
-void holdForLater(const Qso& q, int64_t minute) {
-  if (heldFull) return;
-  if (holdQso(held, q, minute)) return;
-  heldFull = true;
+void holdForLater(CardRun& run, const Qso& q, int64_t minute) {
+  if (run.heldFull) return;
+  if (holdQso(run.held, q, minute)) return;
+  run.heldFull = true;
   std::printf("\nToo many QSOs to sort or to group; the rest of the log gets no card\n");
-  noteFailure();
 }
 
 // Whether a QSO gets a card, counted when it does not.
-bool chosenQso(const Qso& q, int64_t minute) {
-  if (!shape.selecting) return true;
-  const Refusal why = judgeQso(rules, selState, q, minute);
-  countRefusal(counts, why);
+bool chosenQso(CardRun& run, const Qso& q, int64_t minute) {
+  if (!run.shape.selecting) return true;
+  const Refusal why = judgeQso(run.rules, run.selState, q, minute);
+  countRefusal(run.counts, why);
   return why == Refusal::none;
 }
 
 // The held QSOs of one station's cards go to the sink in batches of whole
 // cards.
-void sinkHeldCards(const CardGroups& groups) {
+void sinkHeldCards(CardRun& run, const CardGroups& groups) {
   constexpr std::size_t cardsPerBatch = 1024;
   std::vector<CardTexts> rowTexts;
   std::vector<uint32_t> starts;
@@ -159,67 +121,73 @@ void sinkHeldCards(const CardGroups& groups) {
     starts.assign(1, 0);
     for (std::size_t k = first; k < std::min(cards, first + cardsPerBatch); ++k) {
       for (const uint32_t i : cardQsos(groups, k)) {
-        const Qso q = heldQso(held, i);
+        const Qso q = heldQso(run.held, i);
         rowTexts.push_back(q.texts);
-        notePrinted(q, held.qsos[i].minute, i);
+        notePrinted(run, q, run.held.qsos[i].minute, i);
       }
       starts.push_back(static_cast<uint32_t>(rowTexts.size()));
     }
-    sinkRowCards(rowTexts, starts);
+    sinkRowCards(run.sink, rowTexts, starts);
   }
 }
 
 // Held QSOs of one card each, in card order, in batches.
-void sinkHeldQsos(const std::vector<uint32_t>& order) {
+void sinkHeldQsos(CardRun& run, const std::vector<uint32_t>& order) {
   constexpr std::size_t batch = 4096;
   for (std::size_t first = 0; first < order.size(); first += batch) {
-    chosen.clear();
+    run.chosen.clear();
     for (std::size_t k = first; k < std::min(order.size(), first + batch); ++k) {
       const uint32_t i = order[k];
-      chosen.push_back(heldQso(held, i));
-      notePrinted(chosen.back(), held.qsos[i].minute, i);
+      run.chosen.push_back(heldQso(run.held, i));
+      notePrinted(run, run.chosen.back(), run.held.qsos[i].minute, i);
     }
-    sinkQsos(chosen);
+    sinkQsos(run.sink, run.chosen);
   }
 }
 
-// The latest card printed becomes the stored last card, and with -new its
+// The last card the run leaves: the latest card printed, and with -new its
 // call sign too; without -new no call sign is kept, so that -new switched
 // on later starts from the stored minute alone.
-void storeLatestCard() {
-  if (!shape.latestRule) {
-    // The sink has stored the last card written; its call sign is not kept.
-    if (anyPrinted) cfg.lastCall.s.clear();
-    return;
+LastCard runLastCard(CardRun& run) {
+  if (!run.shape.latestRule) {
+    // The sink kept the last card written; its call sign is not kept.
+    LastCard last = std::move(run.sink.last);
+    if (run.anyPrinted) {
+      last.call = cfg.lastCall;
+      last.call->s.clear();
+    }
+    return last;
   }
-  std::array<cfgElType*, 4> elements = lastCardElements();
-  for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
-  if (!latest.any) return;
+  LastCard last = std::move(run.before);
+  const LatestCard& latest = run.latest;
+  if (!latest.any) return last;
   CardTexts t;
   t.yr = latest.yr;
   t.mon = latest.mon;
   t.day = latest.day;
   t.time = latest.time;
   t.wrk = latest.call;
-  if (!storeLastCard(t)) return;
+  if (!takeLastCard(last, lastCardTexts(t))) return last;
   std::string_view call = latest.call;
   while (!call.empty() && call.front() == ' ') call.remove_prefix(1);
   while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
   // A call too long to store leaves none: the whole minute counts as printed.
-  if (!rules.newOnly || !takeLastText(cfg.lastCall, call)) cfg.lastCall.s.clear();
+  last.call = cfg.lastCall;
+  if (!run.rules.newOnly || !takeLastText(*last.call, call)) last.call->s.clear();
+  return last;
 }
 
 // Puts the sent log in place, or drops it. False when it could not be written.
-bool closeSentLog(bool keep) {
-  if (!sentOpen) return true;
-  sentOpen = false;
-  const bool records = finishSentLog(sentWriter);
+bool closeSentLog(SentLogRun& sent, bool keep) {
+  if (!sent.open) return true;
+  sent.open = false;
+  const bool records = finishSentLog(sent.writer);
   std::string reason;
-  const WholeFile done = closeWholeFile(sentFile, keep && records, reason);
+  const WholeFile done = closeWholeFile(sent.file, keep && records, reason);
   if (!keep) return true;
   if (done == WholeFile::written) {
-    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sentCount,
-                sentCount == 1 ? "QSO" : "QSOs");
+    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sent.count,
+                sent.count == 1 ? "QSO" : "QSOs");
     return true;
   }
   std::printf("\nError in writing to sent log file %s: %s\n", cfg.sentLog.s.c_str(),
@@ -229,30 +197,25 @@ bool closeSentLog(bool keep) {
 
 }  // namespace
 
-bool startCardRun() {
-  if (!readShape()) {
-    noteFailure();
-    return false;
-  }
-  const std::array<cfgElType*, 4> elements = lastCardElements();
-  for (std::size_t k = 0; k < elements.size(); ++k) lastBefore[k] = *elements[k];
-  if (cfg.sentLog.b && !openSentLog()) {
-    noteFailure();
-    return false;
-  }
-  passThrough = false;
+bool startCardRun(CardRun& run, const RunFiles& files) {
+  if (!readShape(run.shape, run.rules)) return false;
+  run.before = storedLastCard();
+  run.sink.last = run.before;
+  if (cfg.sentLog.b && !openSentLog(run.sent, run.rules, files)) return false;
+  current = &run;
   return true;
 }
 
 void takeQsos(std::span<const Qso> batch) {
-  if (passThrough) {
-    sinkQsos(batch);
-    return;
-  }
+  if (current != nullptr) takeQsos(*current, batch);
+}
+
+void takeQsos(CardRun& run, std::span<const Qso> batch) {
+  const RunShape& shape = run.shape;
   // Nothing to choose, hold or record: the batch goes on as it came.
-  if (!shape.selecting && !shape.holding && !shape.latestRule && !sentOpen) {
-    if (!batch.empty()) anyPrinted = true;
-    sinkQsos(batch);
+  if (!shape.selecting && !shape.holding && !shape.latestRule && !run.sent.open) {
+    if (!batch.empty()) run.anyPrinted = true;
+    sinkQsos(run.sink, batch);
     return;
   }
   const bool timed = shape.selecting || shape.latestRule;
@@ -261,70 +224,63 @@ void takeQsos(std::span<const Qso> batch) {
   std::size_t runStart = 0;
   for (std::size_t k = 0; k < batch.size(); ++k) {
     const Qso& q = batch[k];
-    const uint64_t index = logIndex++;
-    const int64_t minute = timed ? qsoMinuteKey(q.texts) : 0;
-    const bool taken = chosenQso(q, minute);
+    const uint64_t index = run.logIndex++;
+    const int64_t minute = timed ? qsoMinuteKey(run.selState.days, q.texts) : 0;
+    const bool taken = chosenQso(run, q, minute);
     if (taken && !shape.holding) {
-      notePrinted(q, minute, index);
+      notePrinted(run, q, minute, index);
       continue;
     }
-    if (taken) holdForLater(q, minute);
-    if (runStart < k && !shape.holding) sinkQsos(batch.subspan(runStart, k - runStart));
+    if (taken) holdForLater(run, q, minute);
+    if (runStart < k && !shape.holding) sinkQsos(run.sink, batch.subspan(runStart, k - runStart));
     runStart = k + 1;
   }
-  if (runStart < batch.size() && !shape.holding) sinkQsos(batch.subspan(runStart));
+  if (runStart < batch.size() && !shape.holding) sinkQsos(run.sink, batch.subspan(runStart));
 }
 
-void finishCardRun() {
-  if (passThrough || !shape.holding) return;
-  const std::vector<uint32_t> order = cardOrder(held, shape.order);
-  if (shape.rows > 1)
-    sinkHeldCards(groupCards(held, order, shape.rows));
+void finishCardRun(CardRun& run) {
+  if (!run.shape.holding) return;
+  const std::vector<uint32_t> order = cardOrder(run.held, run.shape.order);
+  if (run.shape.rows > 1)
+    sinkHeldCards(run, groupCards(run.held, order, run.shape.rows));
   else
-    sinkHeldQsos(order);
-  held = HeldQsos{};
+    sinkHeldQsos(run, order);
+  run.held = HeldQsos{};
 }
 
-bool endCardRun(bool written) {
-  if (passThrough) return true;
-  passThrough = true;
-  chosen = std::vector<Qso>{};
+std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
+  if (current == &run) current = nullptr;
+  // QSOs the store could not take got no card: the run failed.
+  if (run.heldFull) failed = true;
   // The QSOs left out are told right under the count of the cards.
   if (written) {
-    const std::string line = leftOutLine(counts);
+    const std::string line = leftOutLine(run.counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
-  const bool sent = closeSentLog(written);
-  if (!written) return sent;
-  if (!sent) {
-    // The cards were made but not their sent log: the stored last card stays
-    // as it was, so that the next run makes them again, with the sent log.
-    const std::array<cfgElType*, 4> elements = lastCardElements();
-    for (std::size_t k = 0; k < elements.size(); ++k) *elements[k] = lastBefore[k];
-    noteFailure();
-    return false;
-  }
-  storeLatestCard();
-  storeNextLabel(documentLabelNumbering);
-  return true;
+  const bool sent = closeSentLog(run.sent, written);
+  if (!sent) failed = true;
+  // The cards were made but not their sent log: the stored last card stays
+  // as it was, so that the next run makes them again, with the sent log.
+  if (!written || !sent) return std::nullopt;
+  return runLastCard(run);
 }
 
-bool startCardPreview() {
+bool startCardPreview(CardPreview& p) {
+  p = CardPreview{};
   // The rows a label holds group the QSOs of a label run.
   takeLabelSettings();
-  if (!readShape()) return false;
-  previewing = shape.selecting || shape.rows > 1;
-  previewNumber = 0;
-  previewNumbers.clear();
-  return previewing;
+  if (!readShape(p.shape, p.rules)) return false;
+  p.previewing = p.shape.selecting || p.shape.rows > 1;
+  return p.previewing;
 }
 
-std::string queueNoteOfTextLog() { return textLogQueueNote(rules); }
+std::string queueNoteOfTextLog(const CardPreview& p) { return textLogQueueNote(p.rules); }
 
-std::string previewQso(const Qso& q) {
-  const long number = ++previewNumber;
-  const int64_t minute = qsoMinuteKey(q.texts);
-  const Refusal why = shape.selecting ? judgeQso(rules, selState, q, minute) : Refusal::none;
+std::string previewQso(CardPreview& p, const Qso& q) {
+  const long number = ++p.number;
+  const int64_t minute = qsoMinuteKey(p.selState.days, q.texts);
+  const Refusal why =
+      p.shape.selecting ? judgeQso(p.rules, p.selState, q, minute) : Refusal::none;
   std::string line = "QSO ";
   line += std::to_string(number);
   if (why != Refusal::none) {
@@ -332,21 +288,21 @@ std::string previewQso(const Qso& q) {
     line += refusalText(why, q);
     return line;
   }
-  if (shape.rows > 1 && holdQso(held, q, minute))
-    previewNumbers.push_back(static_cast<uint32_t>(number));
+  if (p.shape.rows > 1 && holdQso(p.held, q, minute))
+    p.numbers.push_back(static_cast<uint32_t>(number));
   line += ": card";
   return line;
 }
 
-std::string endCardPreview() {
+std::string endCardPreview(CardPreview& p) {
   std::string lines;
-  if (previewing && shape.rows > 1) {
-    const CardGroups groups = groupCards(held, cardOrder(held, shape.order), shape.rows);
+  if (p.previewing && p.shape.rows > 1) {
+    const CardGroups groups = groupCards(p.held, cardOrder(p.held, p.shape.order), p.shape.rows);
     for (std::size_t k = 0; k < cardCount(groups); ++k) {
       const std::span<const uint32_t> qsos = cardQsos(groups, k);
       if (qsos.size() < 2) continue;
       // The call as the card shows it, without the blanks of a log column.
-      std::string call(heldCall(held, qsos[0]));
+      std::string call(heldCall(p.held, qsos[0]));
       trimTrailingBlanks(call);
       lines += "Card ";
       lines += std::to_string(k + 1);
@@ -355,15 +311,13 @@ std::string endCardPreview() {
       lines += ": QSOs";
       for (const uint32_t i : qsos) {
         lines += ' ';
-        lines += std::to_string(previewNumbers[i]);
+        lines += std::to_string(p.numbers[i]);
       }
       lines += '\n';
     }
     if (lines.empty()) lines = "No two QSOs share a card.\n";
   }
-  previewing = false;
-  held = HeldQsos{};
-  previewNumbers.clear();
+  p = CardPreview{};
   return lines;
 }
 

@@ -6,46 +6,105 @@
 // comes, in its batch.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "card/card_sink.hpp"
+#include "card/grouping.hpp"
+#include "card/last_card.hpp"
 #include "card/qso.hpp"
+#include "card/selection.hpp"
+#include "card/selection_order.hpp"
+#include "card/sent_log.hpp"
+#include "ps/run_files.hpp"
+#include "util/whole_file.hpp"
 
 namespace morvak {
 
+// What the settings ask of a run, read once at its start.
+struct RunShape {
+  bool selecting = false;  // some QSOs may get no card
+  bool holding = false;    // the QSOs wait for the end of the log: sorted or grouped
+  bool latestRule = false; // the stored last card is the latest printed, not the last written
+  SortOrder order = SortOrder::log;
+  unsigned rows = 1;
+};
+
+// The sent log of a card run: records go to a temporary file as the cards
+// are made.
+struct SentLogRun {
+  bool open = false;
+  long count = 0;
+  WholeFileStream file;
+  SentLogWriter writer;
+};
+
+// One card run, made for it and ended by endCardRun: the choice, the order,
+// the holding, the sink of its document, the sent log and the last card.
+struct CardRun {
+  RunShape shape;
+  SelectionRules rules;
+  SelectionState selState;
+  SelectionCounts counts;
+  uint64_t logIndex = 0;   // the next QSO's place in the log
+  HeldQsos held;
+  bool heldFull = false;
+  LatestCard latest;
+  bool anyPrinted = false; // a QSO of the run got a card
+  std::vector<Qso> chosen; // the held QSOs of a batch that go to the sink
+  LastCard before;         // the stored last card when the run began
+  CardSink sink;
+  SentLogRun sent;
+};
+
 // Starts a card run with the settings in force: the rules of the choice,
 // the order, the rows, and the sent log, whose temporary file is made now.
-// False, with a message and the run marked failed, when the settings give
-// no card run: the date range holds no minute, or the sent log names the
-// document or an input of the run, or cannot be made. Before the document
-// is opened.
-bool startCardRun();
-// The QSOs of a batch, in log order, from any reader of a log. The texts
-// are read during the call only. Outside a card run they go to the sink.
+// False, with a message, when the settings give no card run: the date
+// range holds no minute, or the sent log names the document or an input of
+// the run, or cannot be made. Before the document is opened.
+bool startCardRun(CardRun& run, const RunFiles& files);
+// The QSOs of a batch, in log order, from any reader of a log, for the card
+// run under way (between startCardRun and endCardRun). The texts are read
+// during the call only.
 void takeQsos(std::span<const Qso> batch);
+void takeQsos(CardRun& run, std::span<const Qso> batch);
 // After the log: the QSOs held for their order or their rows go to the
 // sink, card by card.
-void finishCardRun();
+void finishCardRun(CardRun& run);
 // After the document was closed, `written` when it was written whole: the
 // line of the QSOs left out printed, the sent log put in place (or dropped
-// with the document), and the latest card stored when the settings ask for
-// it. False when the sent log could not be written (reported, the run
-// marked failed, the stored last card left as it was before the run). Ends
-// the card run.
-bool endCardRun(bool written);
+// with the document). Gives the last card the settings are to keep, or
+// nothing when they keep the one they had: the document or its sent log
+// could not be written (the sent log's failure reported, `failed` set).
+// `failed` is set too when QSOs got no card because the store of held QSOs
+// was full. Ends the card run.
+std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed);
 
-// The -qptest view of the choice. startCardPreview reads the settings as a
-// card run does; false when they choose nothing and group nothing (the
-// listing then stays as it is) or the date range holds no minute.
-bool startCardPreview();
+// The -qptest view of the choice, a pass over the log of its own.
+struct CardPreview {
+  RunShape shape;
+  SelectionRules rules;
+  SelectionState selState;
+  HeldQsos held;
+  bool previewing = false;
+  long number = 0;                // the number of the QSO last shown
+  std::vector<uint32_t> numbers;  // the listing number of each held QSO
+};
+// Reads the settings as a card run does; false when they choose nothing and
+// group nothing (the listing then stays as it is) or the date range holds
+// no minute.
+bool startCardPreview(CardPreview& p);
 // For a text log: the line that says -qslsent and -sentvia judge ADIF
 // records only, when one of them is set; empty otherwise.
-std::string queueNoteOfTextLog();
+std::string queueNoteOfTextLog(const CardPreview& p);
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
-std::string previewQso(const Qso& q);
+std::string previewQso(CardPreview& p, const Qso& q);
 // The lines that tell which QSOs share a card (-rows above 1), by their
 // numbers in the listing; then the preview ends.
-std::string endCardPreview();
+std::string endCardPreview(CardPreview& p);
 
 }  // namespace morvak

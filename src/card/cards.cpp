@@ -7,13 +7,12 @@
 #include <string>
 
 #include "cfg/config.hpp"
-#include "card/card_sink.hpp"
 #include "card/label_sink.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
+#include "ps/ps_string.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -21,6 +20,10 @@ namespace morvak {
 int16_t crdNo = 0;
 long crdCntTot = 0;
 
+// A field is cut to its size before it is escaped. The record itself is
+// never cut: escapes can make it longer than a log line (159 characters),
+// which PostScript does not mind, whereas a cut record would lose strings
+// and break the page.
 static std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
 // The text up to its first blank.
@@ -53,6 +56,13 @@ int16_t sheetNumber(int16_t before, long k) {
   return static_cast<int16_t>((first + k) % perSheet + 1);
 }
 
+long cardsToFillSheet(int16_t before) {
+  const int16_t perSheet = cfg.cardsPerSheet.i;
+  if (before == perSheet || perSheet < 1) return 0;
+  // A number beyond the sheet (the sheet size changed) starts a new sheet.
+  return perSheet - (before > perSheet ? 0 : before);
+}
+
 char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& b) {
   const CardTexts t = shownTexts(given);
   const std::string_view texts[] = {t.wrk, t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
@@ -80,88 +90,20 @@ char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& 
   return put(out, "card\n");
 }
 
-LastCardTexts lastCardTexts(const CardTexts& given) {
-  const CardTexts t = shownTexts(given);
-  // A day text may end in a blank ("7 "), which the day's integer rule would
-  // refuse when the configuration file is read back.
-  std::string_view day = cut(t.day, fieldSize);
-  while (!day.empty() && day.back() == ' ') day.remove_suffix(1);
-  return {{cut(t.yr, shortSize), cut(t.mon, fieldSize), day, cut(t.time, fieldSize)}};
-}
-
-std::array<cfgElType*, 4> lastCardElements() {
-  return {&cfg.last_yr, &cfg.last_mon, &cfg.last_day, &cfg.last_time};
-}
-
-bool takeLastText(cfgElType& el, std::string_view text) {
-  // The rule is tried on a copy: a refused text leaves the element as it
-  // was, and the error text as it was too.
-  const std::string savedErr = errType;
-  cfgElType probe = el;
-  const bool accepted = loadCfg(probe, text);
-  errType = savedErr;
-  if (accepted) el = std::move(probe);
-  return accepted;
-}
-
-char* putBlankRecord(char* out, int16_t no) {
-  out = put(out, "posCard");
-  out = std::to_chars(out, out + 8, no).ptr;
-  out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
-  // The century is a configured text of at most 159 bytes, escaped in four at most.
-  out = putPsEscaped(out, cut(cfg.century.s, maxText));
-  out = put(out, ") print");
-  if (no == cfg.cardsPerSheet.i) *out++ = '1';
-  return put(out, "card\n");
-}
-
-bool QSL_completeSheet() {
-  if (labelsOn()) return completeLabels(documentLabelNumbering);
-  // The empty cards up to the end of the sheet; none when no card was
-  // written and the sheet holds none.
-  const int16_t perSheet = cfg.cardsPerSheet.i;
-  if (crdNo != perSheet && perSheet >= 1) {
-    const long before = crdNo > perSheet ? 0 : crdNo;
-    sinkBlankCards(perSheet - before);
-  }
-  if (!PS_close()) {
-    std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
-    noteFailure();
-    return false;
-  }
-  std::printf("\nFinished, %ld cards generated.\n", crdCntTot);
-  return true;
-}
-
 void takeDocumentSettings() {
   cardRows = cfg.rows.i;
   letterPaper = cfg.paper.s == "LETTER";
   takeLabelSettings();
 }
 
-bool QSL_openDocument() {
-  if (!PS_print_header()) return false;
+bool QSL_openDocument() { return QSL_openDocument(runFilesOfSettings()); }
+
+bool QSL_openDocument(const RunFiles& files) {
+  if (!PS_print_header(files)) return false;
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;
   crdCntTot = 0;
-  if (labelsOn()) documentLabelNumbering = startLabels();
-  return true;
-}
-
-bool QSL_blanks(long n) {
-  takeDocumentSettings();
-  if (!QSL_openDocument()) {
-    noteFailure();
-    return false;
-  }
-  // A failed write (a full disk) ends the blank cards early; the close
-  // below reports it.
-  constexpr long batch = 4096;
-  for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
-    sinkBlankCards(std::min(left, batch));
-  if (!QSL_completeSheet()) return false;
-  storeNextLabel(documentLabelNumbering);
   return true;
 }
 
@@ -213,17 +155,21 @@ char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, 
   return putRowsTail(out, count, no);
 }
 
+char* putBlankRecord(char* out, int16_t no) {
+  out = putRowsHead(out, no);
+  out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
+  // The century is a configured text of at most 159 bytes, escaped in four at most.
+  out = putPsEscaped(out, cut(cfg.century.s, maxText));
+  out = put(out, ") print");
+  if (no == cfg.cardsPerSheet.i) *out++ = '1';
+  return put(out, "card\n");
+}
+
 char* putEmptyRecordRows(char* out, int16_t no) {
   const std::size_t count = static_cast<std::size_t>(tableRows());
+  // A table of one row: the blank card of one QSO.
+  if (count == 1) return putBlankRecord(out, no);
   out = putRowsHead(out, no);
-  if (count == 1) {
-    // The blank card of one QSO.
-    out = put(out, " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (");
-    out = putPsEscaped(out, cut(cfg.century.s, shortSize));
-    out = put(out, ") print");
-    if (no == cfg.cardsPerSheet.i) *out++ = '1';
-    return put(out, "card\n");
-  }
   out = put(out, " (____________)");
   for (std::size_t r = 0; r < count; ++r) {
     out = put(out, " ( ) ( ) ( ) (  :  ) ( ) ( ) (");

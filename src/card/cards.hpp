@@ -1,7 +1,8 @@
-// Card records: one line of PostScript per card, numbered on its sheet.
+// Card records: one line of PostScript per card, numbered on its sheet, and
+// the opening of the document they go to.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "card/qso.hpp"
 #include "cfg/config.hpp"
+#include "ps/run_files.hpp"
 
 namespace morvak {
 
@@ -21,17 +23,9 @@ struct CardBuffers {
   std::string converted;
 };
 
-// The texts that the last card leaves in the configuration, in the order of
-// lastCardElements: year, month, day, time.
-struct LastCardTexts {
-  std::array<std::string_view, 4> texts;
-};
-
 // Sizes of the texts on a card. A field is cut to its size before it is
 // escaped, so a cut never falls inside an escape sequence and every field
-// stays one well-formed string. The record itself is never cut: escapes can
-// make it longer than a log line (159 characters), which PostScript does not
-// mind, whereas a cut record would lose strings and break the page.
+// stays one well-formed string.
 constexpr std::size_t fieldSize = 29;  // station, report, mode, day, month, time
 constexpr std::size_t shortSize = 9;   // frequency, year with its century
 
@@ -39,6 +33,7 @@ constexpr std::size_t shortSize = 9;   // frequency, year with its century
 // set, the frequency without its leading blanks, and station, report, mode,
 // frequency and time up to their first blank.
 CardTexts shownTexts(CardTexts t);
+
 // One field of a record at out: in the extended alphabet when it is on, cut
 // to its size and escaped; gives the end of what it wrote.
 char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b);
@@ -51,30 +46,31 @@ constexpr std::size_t recordRoom = 840;
 // at out (room for recordRoom bytes); gives the end of what it wrote. Reads
 // the configuration and changes nothing but b.
 char* putCardRecord(char* out, const CardTexts& t, int16_t no, CardBuffers& b);
-// The same for an empty card.
-char* putBlankRecord(char* out, int16_t no);
 // The number on its sheet of the card k places (from 0) after a card
 // numbered `before` (0 before the first card of a document).
 int16_t sheetNumber(int16_t before, long k);
-// The last-card texts of a card, and the elements that keep them.
-LastCardTexts lastCardTexts(const CardTexts& t);
-std::array<cfgElType*, 4> lastCardElements();
-// Loads text into el when its rule accepts it, else leaves el alone; the
-// error text stays as it was either way. True when it was accepted.
-bool takeLastText(cfgElType& el, std::string_view text);
-// Fills the sheet, closes the document, prints the count. False when the
-// document could not be written.
-bool QSL_completeSheet();
-// A whole document of n blank cards. False when it could not be written.
-bool QSL_blanks(long n);
-
+// The number of the card after the card numbered no (from 1) on a sheet of
+// perSheet cards: 1 after the last of a sheet.
+inline int16_t nextSheetNumber(int16_t no, int16_t perSheet) {
+  return no >= perSheet ? int16_t{1} : static_cast<int16_t>(no + 1);
+}
+// The empty cards that fill the sheet after a card numbered `before` (0
+// before the first card of a document): none when the sheet is full or
+// holds none.
+long cardsToFillSheet(int16_t before);
 // Creates the PostScript file with its header and prolog and starts the card
 // numbering on a fresh sheet. False (nothing written) when the file could not
-// be created, or when it would replace one of the files the program reads.
+// be created, or when it would replace one of the files of the run.
+bool QSL_openDocument(const RunFiles& files);
+// The same with the files of the settings in force.
 bool QSL_openDocument();
 // The settings that shape the prolog (the rows of the QSO table, the paper)
 // handed to the document writer; before QSL_openDocument.
 void takeDocumentSettings();
+
+// The record of an empty card, with its line end, at out (room for
+// recordRoom bytes).
+char* putBlankRecord(char* out, int16_t no);
 
 // Cards of several QSOs (tableRows() above 1, see ps/prolog.hpp). The most a
 // record of a card of several rows takes with its line end: the call sign
@@ -90,7 +86,7 @@ constexpr std::size_t recordRowsRoom = 3600;
 char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
 // The record of a blank card with every row of the table empty, as a blank
 // card of one QSO has its boxes, at out (room for recordRowsRoom bytes); with
-// a table of one row the record of today's blank card.
+// a table of one row the record of a blank card of one QSO.
 char* putEmptyRecordRows(char* out, int16_t no);
 
 }  // namespace morvak

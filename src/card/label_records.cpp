@@ -7,6 +7,7 @@
 
 #include "cfg/config.hpp"
 #include "ps/label_face.hpp"
+#include "ps/ps_string.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {

@@ -9,7 +9,6 @@
 #include "cfg/label_sheets.hpp"
 #include "ps/label_face.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 
 namespace morvak {
 
@@ -111,7 +110,6 @@ bool completeLabels(LabelNumbering& n) {
   n.pageOpen = false;
   if (!PS_close()) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
-    noteFailure();
     return false;
   }
   std::printf("\nFinished, %ld %s generated.\n", n.count, n.count == 1 ? "label" : "labels");

@@ -82,6 +82,10 @@ bool selectionRules(const SelectionTexts& t, SelectionRules& rules) {
   return true;
 }
 
+int64_t qsoMinuteKey(DayMemo& days, const CardTexts& t) {
+  return cardMinuteKey(days, t.yr, t.mon, t.day, t.time);
+}
+
 int64_t qsoMinuteKey(const CardTexts& t) { return cardMinuteKey(t.yr, t.mon, t.day, t.time); }
 
 namespace {
@@ -116,7 +120,7 @@ Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& 
 }
 
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q) {
-  return judgeQso(rules, state, q, qsoMinuteKey(q.texts));
+  return judgeQso(rules, state, q, qsoMinuteKey(state.days, q.texts));
 }
 
 std::string refusalText(Refusal why, const Qso& q) {

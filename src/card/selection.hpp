@@ -44,9 +44,11 @@ bool rangeEnd(std::string_view text, int64_t& key);
 bool selectionRules(const SelectionTexts& t, SelectionRules& rules);
 
 // What the choice keeps across the log: whether the stored last card's QSO
-// has been passed in the stored minute. One for each pass over the log.
+// has been passed in the stored minute, and the date of the QSO before.
+// One for each pass over the log.
 struct SelectionState {
   bool lastCallSeen = false;
+  DayMemo days;
 };
 
 // Why a QSO gets no card, first reason first: a QSO left out for several
@@ -66,7 +68,9 @@ enum class Refusal : uint8_t { none, beforeLastCard, noDate, outsideRange, qslSe
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q, int64_t minute);
 // The same with the moment read from the QSO's card texts.
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q);
-// The minuteKey of a QSO's card texts, 0 when they name no moment.
+// The minuteKey of a QSO's card texts, 0 when they name no moment; days
+// keeps the date of the QSO before.
+int64_t qsoMinuteKey(DayMemo& days, const CardTexts& t);
 int64_t qsoMinuteKey(const CardTexts& t);
 
 // The reason as the position test shows it: "before the last card",

@@ -23,6 +23,8 @@ namespace morvak {
 // Whether the settings that choose and group the QSOs are on: each QSO's
 // summary is then followed by the line that says whether it gets a card.
 static bool previewing = false;
+// The preview of the listing under way, while previewing.
+static CardPreview* preview = nullptr;
 
 // The summary of a line's texts; `verdict`, when there is one, on the line
 // after it.
@@ -44,11 +46,11 @@ static void printSummary(const std::string& day, const std::string& mon, const s
 static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
   const std::string hr = q.time.substr(0, 2);
   const std::string min = q.time.size() > 3 ? q.time.substr(3) : std::string();
-  const std::string verdict = previewing ? previewQso(adifCardQso(q)) : std::string();
+  const std::string verdict = previewing ? previewQso(*preview, adifCardQso(q)) : std::string();
   printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, verdict);
 }
 
-static std::string cabrilloVerdict(const CabrilloQso& q) { return previewQso(cabrilloCardQso(q)); }
+static std::string cabrilloVerdict(const CabrilloQso& q) { return previewQso(*preview, cabrilloCardQso(q)); }
 
 // The verdict of a listed line of a text log.
 static std::string lineVerdict(std::string_view line) {
@@ -57,7 +59,7 @@ static std::string lineVerdict(std::string_view line) {
   char* room = joined.data();
   Qso q;
   q.texts = lineCardTexts(line, room);
-  return previewQso(q);
+  return previewQso(*preview, q);
 }
 
 static void testAdifLog(LogSource& s) {
@@ -88,19 +90,22 @@ void qp_testlog() {
   // The log is read once, from the start that told its kind on.
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
-    previewing = startCardPreview();
+    CardPreview shown;
+    preview = &shown;
+    previewing = startCardPreview(shown);
     if (source.kind == LogKind::adif) {
       testAdifLog(source);
     } else if (source.kind == LogKind::cabrillo) {
       cabrillo_testlog(source.name, source.head, source.f, previewing ? cabrilloVerdict : nullptr);
     } else {
-      if (previewing && !queueNoteOfTextLog().empty())
-        std::printf("%s\n\n", queueNoteOfTextLog().c_str());
+      if (previewing && !queueNoteOfTextLog(shown).empty())
+        std::printf("%s\n\n", queueNoteOfTextLog(shown).c_str());
       std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
       readLogLines(source.head, source.f, {}, listChunk, &shortest);
     }
-    if (previewing) std::printf("%s", endCardPreview().c_str());
+    if (previewing) std::printf("%s", endCardPreview(shown).c_str());
     previewing = false;
+    preview = nullptr;
     closeLog(source);
   }
   fileEnd = true;

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "card/card_run.hpp"
-#include "card/cards.hpp"
+#include "card/card_document.hpp"
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "main/switches.hpp"
@@ -27,32 +26,9 @@ static void printBanner() {
   std::printf("Latest version available at: %s\n", morvak_url.c_str());
 }
 
-// The cards of the log. When the PostScript file cannot be created nothing
-// else of the generation is done: the log is not read and no count printed.
-// When the document could not be written whole its cards never reach paper,
-// so the last card stored stays the one of the last document that did, and
-// no sent log is written.
+// The cards of the log.
 static void generateCards() {
-  takeDocumentSettings();
-  if (!startCardRun()) return;
-  if (!QSL_openDocument()) {
-    noteFailure();
-    endCardRun(false);
-    return;
-  }
-  const cfgElType lastYr = cfg.last_yr, lastMon = cfg.last_mon, lastDay = cfg.last_day,
-                  lastTime = cfg.last_time;
-  other_readLog();
-  finishCardRun();
-  const bool written = QSL_completeSheet();
-  if (!written) {
-    noteFailure();
-    cfg.last_yr = lastYr;
-    cfg.last_mon = lastMon;
-    cfg.last_day = lastDay;
-    cfg.last_time = lastTime;
-  }
-  endCardRun(written);
+  noteOutcome(cardDocument([] { other_readLog(); }));
 }
 
 // The lock file of the directory that holds the configuration file.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "card/blank_cards.hpp"
 #include "card/cards.hpp"
 #include "card/label_sink.hpp"
 #include "cfg/config_file.hpp"

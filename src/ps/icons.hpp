@@ -1,6 +1,7 @@
 // Icons: EPS images listed in the icon definition file, placed on every card.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,30 @@ struct IconEntry {
   float scale = 0.0f;
 };
 
+// The icon definition file read once: its entries in file order, and what
+// the reading has to tell (entries skipped, the file unreadable), kept for
+// the place that uses the entries.
+struct IconFileRead {
+  std::vector<IconEntry> entries;
+  std::string report;      // console lines, each with its line end
+  bool failed = false;     // the file could not be read: the run fails
+  bool readError = false;  // the read stopped at an error: no entries
+};
+// Every entry of the icon definition file `name`, read in one pass. A file
+// that is not there holds none. A line whose name or numbers are longer
+// than 24 characters is no entry, and is told in the report. Prints nothing.
+IconFileRead readIconFile(const std::string& name);
+// Prints the report of a read and marks the run failed when it failed.
+void reportIconFile(const IconFileRead& r);
+
+// An entry of the document being written, with the number of the stored
+// copy of its file (0: none).
+struct PlacedIcon {
+  IconEntry entry;
+  std::size_t copy = 0;
+};
+using PlacedIcons = std::vector<PlacedIcon>;
+
 // BeginEPSF and EndEPSF, written into the prolog when icons are on.
 void PS_epsf_procs();
 // Creates the icon definition file with its header when no file of that
@@ -33,11 +58,11 @@ void setIcons();
 bool readIconEntries(std::vector<IconEntry>& entries, bool report);
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
-// the entries name, each once. Remembers the entries for printIcons.
-void PS_icon_data();
-// The bracket of every entry remembered by PS_icon_data, inside printcard;
-// forgets them.
-void printIcons();
+// the entries name, each once; the read's report is printed. Gives the
+// entries for printIcons.
+PlacedIcons PS_icon_data(const IconFileRead& icons);
+// The bracket of every entry placed by PS_icon_data, inside printcard.
+void printIcons(const PlacedIcons& icons);
 // Writes the PostScript of an EPS file into the document as the stored copy
 // named `psName` (an array of strings). False (with a message) when the
 // file cannot be read, its binary header points outside it, or it is the

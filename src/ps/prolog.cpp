@@ -1,5 +1,7 @@
 #include "ps/prolog.hpp"
 
+#include "ps/run_files.hpp"
+
 #include <charconv>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "ps/logos.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
+#include "ps/ps_string.hpp"
+#include "ps/run_files.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -234,7 +238,7 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo) {
+void writePrintcard(bool logo, const PlacedIcons& icons) {
   oPS("/printcard { ");
   if (logo) oPS(" soc_logo ");
   if (cfg.corners.b) oPS(" markcorners");
@@ -250,7 +254,7 @@ void writePrintcard(bool logo) {
     prt_my(cfg.banner.s);
     oPS(" print_v_info ");
   }
-  if (cfg.icons.b) printIcons();
+  if (cfg.icons.b) printIcons(icons);
   oPS("} def");
 }
 
@@ -347,7 +351,7 @@ void prt_fonts() {
   }
 }
 
-void PS_header() {
+void PS_header(const RunFiles& files) {
   PS_comments();
   writeLines(reEncLines);
   if (cfg.xchar.b) prt_ISOvec();
@@ -357,9 +361,10 @@ void PS_header() {
     return;
   }
   writeLines(orientationLines);
+  PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs();
-    PS_icon_data();
+    icons = PS_icon_data(files.icons);
   }
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
@@ -375,7 +380,7 @@ void PS_header() {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo);
+  writePrintcard(logo, icons);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }

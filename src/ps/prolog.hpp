@@ -7,7 +7,10 @@
 
 namespace morvak {
 
-void PS_header();
+struct RunFiles;
+
+// The header comments and the prolog, with the icons of the run's files.
+void PS_header(const RunFiles& files);
 void prt_my(std::string_view text);
 void prt_ISOvec();
 void prt_fonts();

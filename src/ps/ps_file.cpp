@@ -12,6 +12,7 @@
 #include "platform/streams.hpp"
 #include "ps/icons.hpp"
 #include "ps/label_face.hpp"
+#include "ps/run_files.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "util/files.hpp"
@@ -54,24 +55,12 @@ void oPS(std::string_view text) {
   sPS("\n");
 }
 
-bool PS_isInputFile(const std::string& name) {
-  if (sameFileName(name, cfg.logFileName.s) || sameFileName(name, defCfgFile) ||
-      sameFileName(name, iconFile))
-    return true;
-  if (!cfg.icons.b) return false;
-  // The EPS files are read while the prolog is written, after the document
-  // has been opened; opening one of them for writing would empty it first.
-  std::vector<IconEntry> entries;
-  readIconEntries(entries, false);
-  for (const IconEntry& e : entries)
-    if (sameFileName(name, e.name)) return true;
-  return false;
-}
+bool PS_print_header() { return PS_print_header(runFilesOfSettings()); }
 
-bool PS_print_header() {
+bool PS_print_header(const RunFiles& files) {
   writeFailed = false;
   if (p_psFile != nullptr) return false;  // one document at a time
-  if (PS_isInputFile(cfg.dest.s)) {
+  if (isRunInput(files, cfg.dest.s)) {
     std::printf("Output file %s is an input file of morvak; nothing written.\n",
                 cfg.dest.s.c_str());
     return false;
@@ -86,7 +75,7 @@ bool PS_print_header() {
   // and each write call to the system moves a megabyte of them.
   static char buffer[1 << 20];
   std::setvbuf(p_psFile, buffer, _IOFBF, sizeof buffer);
-  PS_header();
+  PS_header(files);
   return true;
 }
 
@@ -95,7 +84,10 @@ bool PS_close() {
   if (std::ferror(p_psFile) != 0) writeFailed = true;
   if (std::fclose(p_psFile) != 0) writeFailed = true;
   p_psFile = nullptr;
-  return !writeFailed;
+  // The failure belongs to the document just closed, not to the next one.
+  const bool written = !writeFailed;
+  writeFailed = false;
+  return written;
 }
 
 bool PS_isOpen() { return p_psFile != nullptr; }

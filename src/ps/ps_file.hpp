@@ -7,13 +7,17 @@
 
 namespace morvak {
 
+struct RunFiles;
+
 extern std::FILE* p_psFile;  // valid from PS_print_header until PS_close
 
 void oPS(std::string_view text);  // the text and a line end
 void sPS(std::string_view text);  // the text, no line end
 // Opens the file named by cfg.dest and writes header and prolog.
 // False when the file could not be created, or when cfg.dest names one of
-// the files the program reads (nothing is opened or written then).
+// the files of the run (nothing is opened or written then).
+bool PS_print_header(const RunFiles& files);
+// The same with the files of the settings in force.
 bool PS_print_header();
 // Closes the file. False when any write or the close failed.
 bool PS_close();
@@ -23,9 +27,5 @@ bool PS_isOpen();
 // The comment lines at the top of the document: the four header comments,
 // the notice block and the contributors block.
 void PS_comments();
-// True when `name` leads to one of the files the program reads: the log
-// (cfg.logFileName), the configuration file, the icon definition file and,
-// with icons on, the EPS files it lists.
-bool PS_isInputFile(const std::string& name);
 
 }  // namespace morvak

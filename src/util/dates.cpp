@@ -82,16 +82,6 @@ bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
 
 namespace {
 
-// The date texts of the last card whose key was asked for, and what they
-// gave: most QSOs of a log share their date with the QSO before.
-struct DayMemo {
-  std::array<char, 24> texts{};  // year, month and day, one after another
-  std::size_t yr = 0, mon = 0, day = 0;
-  bool kept = false;
-  int64_t dayKey = -1;  // (year * 13 + month) * 32 + day; -1: no valid day
-};
-DayMemo dayMemo;
-
 bool sameDay(const DayMemo& m, std::string_view yr, std::string_view mon, std::string_view day) {
   if (!m.kept || yr.size() != m.yr || mon.size() != m.mon || day.size() != m.day) return false;
   const char* at = m.texts.data();
@@ -110,8 +100,8 @@ int64_t dayKeyOf(std::string_view yr, std::string_view mon, std::string_view day
 
 }  // namespace
 
-int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_view day,
-                      std::string_view time) {
+int64_t cardMinuteKey(DayMemo& dayMemo, std::string_view yr, std::string_view mon,
+                      std::string_view day, std::string_view time) {
   while (!day.empty() && day.back() == ' ') day.remove_suffix(1);
   if (!sameDay(dayMemo, yr, mon, day)) {
     dayMemo.dayKey = dayKeyOf(yr, mon, day);
@@ -129,6 +119,12 @@ int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_vie
   int hour = 0, minute = 0;
   if (dayMemo.dayKey < 0 || !readTime(time, hour, minute)) return 0;
   return (dayMemo.dayKey * 24 + hour) * 60 + minute;
+}
+
+int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_view day,
+                      std::string_view time) {
+  DayMemo once;
+  return cardMinuteKey(once, yr, mon, day, time);
 }
 
 bool settingMinute(std::string_view text, QsoMinute& m, bool& withTime) {

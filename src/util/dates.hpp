@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string_view>
@@ -37,9 +38,21 @@ int monthNumber(std::string_view text);
 // they name no valid moment.
 bool cardMinute(std::string_view yr, std::string_view mon, std::string_view day,
                 std::string_view time, QsoMinute& m);
+// The date texts of the last card whose key was asked for, and what they
+// gave: most QSOs of a log share their date with the QSO before. One for
+// each reader of a stream of QSOs, made with it.
+struct DayMemo {
+  std::array<char, 24> texts{};  // year, month and day, one after another
+  std::size_t yr = 0, mon = 0, day = 0;
+  bool kept = false;
+  int64_t dayKey = -1;  // (year * 13 + month) * 32 + day; -1: no valid day
+};
 // minuteKey of the moment cardMinute reads from a card's texts, 0 when they
-// name none. The date of the texts before is kept, so that the QSOs of one
-// day cost a look at their time alone.
+// name none. The memo keeps the date of the texts before, so that the QSOs
+// of one day cost a look at their time alone.
+int64_t cardMinuteKey(DayMemo& memo, std::string_view yr, std::string_view mon,
+                      std::string_view day, std::string_view time);
+// The same for texts on their own.
 int64_t cardMinuteKey(std::string_view yr, std::string_view mon, std::string_view day,
                       std::string_view time);
 // A date setting: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM". withTime tells which.

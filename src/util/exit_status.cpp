@@ -12,4 +12,9 @@ void noteFailure() {
 
 void noteRefusal() { exitStatus = 1; }
 
+void noteOutcome(Outcome o) {
+  if (o == Outcome::failed) noteFailure();
+  if (o == Outcome::refused) noteRefusal();
+}
+
 }  // namespace morvak

@@ -118,7 +118,8 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
   cardRows = 1;
   ASSERT_TRUE(PS_print_header());
   const long before = std::ftell(p_psFile);
-  sinkBlankCards(1);
+  CardSink sink;
+  sinkBlankCards(sink, 1);
   ASSERT_TRUE(PS_close());
   const std::string doc = test::readFile(cfg.dest.s);
   EXPECT_EQ(doc.substr(static_cast<std::size_t>(before)),
@@ -132,7 +133,8 @@ TEST_F(CardRows, BlankCardsHaveEveryRowEmpty) {
   cardRows = 2;
   ASSERT_TRUE(PS_print_header());
   const long before = std::ftell(p_psFile);
-  sinkBlankCards(3);
+  CardSink sink;
+  sinkBlankCards(sink, 3);
   ASSERT_TRUE(PS_close());
   const std::string row = " ( ) ( ) ( ) (  :  ) ( ) ( ) (20)";
   EXPECT_EQ(test::readFile(cfg.dest.s).substr(static_cast<std::size_t>(before)),
@@ -202,7 +204,8 @@ void writeTwoSheets(int rows) {
     ++crdCntTot;
     sPS(recordOf(std::span<const CardTexts>(texts.data(), n), crdNo));
   }
-  sinkBlankCards(perSheet);
+  CardSink sink;
+  sinkBlankCards(sink, perSheet);
   ASSERT_TRUE(PS_close());
 }
 

@@ -11,7 +11,9 @@
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
+#include "card/blank_cards.hpp"
 #include "card/card_sink.hpp"
+#include "card/last_card.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
@@ -21,8 +23,11 @@ namespace morvak {
 namespace {
 
 // Card records written between the start and the end of a test, read back.
+// The sink starts from the last card the settings hold; store() hands its
+// last card back to them.
 struct Cards {
   test::TempDir dir;
+  CardSink sink;
   Cards(int cardsPerSheet = 2) {
     fillBuildInfo();
     cfg_setDef();
@@ -30,8 +35,10 @@ struct Cards {
     crdNo = 0;
     crdCntTot = 0;
     exitStatus = 0;
+    sink.last = storedLastCard();
     p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   }
+  void store() const { storeLastCard(sink.last); }
   std::vector<std::string> records() {
     if (p_psFile != nullptr) PS_close();
     return test::splitLines(test::readFile(dir.file("cards")));
@@ -43,14 +50,14 @@ struct Cards {
 };
 
 // The card of one QSO of a text log: the year field follows the century.
-void qsl(std::string_view day, std::string_view mon, std::string_view yr, std::string_view wrk,
+void qsl(Cards& cards, std::string_view day, std::string_view mon, std::string_view yr, std::string_view wrk,
          std::string_view time, std::string_view frq, std::string_view mod, std::string_view rpt) {
   const std::string year = cfg.century.s + std::string(yr);
   const Qso qso{{day, mon, year, wrk, time, frq, mod, rpt}, {}};
-  sinkQsos({&qso, 1});
+  sinkQsos(cards.sink, {&qso, 1});
 }
 
-void blankCard() { sinkBlankCards(1); }
+void blankCard(Cards& cards) { sinkBlankCards(cards.sink, 1); }
 
 TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
   struct Case {
@@ -74,14 +81,14 @@ TEST(Cards, RecordOfAQsoWithItsTextsCutAndEscaped) {
   };
   for (const Case& c : cases) {
     Cards cards;
-    qsl("01", "Jan", "98", c.wrk, c.time, c.frq, c.mod, c.rpt);
+    qsl(cards, "01", "Jan", "98", c.wrk, c.time, c.frq, c.mod, c.rpt);
     EXPECT_EQ(cards.records(), std::vector<std::string>{c.record}) << c.wrk;
   }
 }
 
 TEST(Cards, DayMonthAndYearKeepTheirBlanks) {
   Cards cards;
-  qsl("7 ", "Jan 1", "9 8", "N0CALL", "12:34", "14", "CW", "599");
+  qsl(cards, "7 ", "Jan 1", "9 8", "N0CALL", "12:34", "14", "CW", "599");
   EXPECT_EQ(cards.records(), std::vector<std::string>{
                                  "posCard1 (N0CALL) (599) (CW) (14) (12:34) (7 ) (Jan 1) (199 8) printcard"});
 }
@@ -92,7 +99,7 @@ TEST(Cards, TextsLongerThanTheirBoxesAreCutBeforeEscaping) {
   const std::string cut(29, ')');
   std::string escaped;
   for (int n = 0; n < 29; ++n) escaped += "\\)";
-  qsl(parens, parens, parens, parens, parens, parens, parens, parens);
+  qsl(cards, parens, parens, parens, parens, parens, parens, parens, parens);
   const std::string nine = "\\)\\)\\)\\)\\)\\)\\)\\)\\)";
   const std::string e = escaped;
   EXPECT_EQ(cards.records(),
@@ -118,9 +125,9 @@ TEST(Cards, NumberingOnTheSheetAndCompletion) {
   };
   for (const Case& c : cases) {
     Cards cards(c.perSheet);
-    for (int n = 0; n < c.qsos; ++n) qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+    for (int n = 0; n < c.qsos; ++n) qsl(cards, "01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(QSL_completeSheet());
+    EXPECT_TRUE(QSL_completeSheet(cards.sink));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\nFinished, " + std::to_string(c.total) + " cards generated.\n");
     EXPECT_EQ(crdNo, c.perSheet);
@@ -137,19 +144,20 @@ TEST(Cards, NumberingOnTheSheetAndCompletion) {
 
 TEST(Cards, EmptyCardAndCentury) {
   Cards cards;
-  blankCard();
-  blankCard();
+  blankCard(cards);
+  blankCard(cards);
   loadCfg(cfg.century, "20");
-  qsl("01", "Jan", "01", "N0CALL", "12:34", "14", "CW", "599");
+  qsl(cards, "01", "Jan", "01", "N0CALL", "12:34", "14", "CW", "599");
   cfg.century.s = "";  // beyond the century's rule, as a four-digit year field would want it
-  qsl("01", "Jan", "2001", "N0CALL", "12:34", "14", "CW", "599");
+  qsl(cards, "01", "Jan", "2001", "N0CALL", "12:34", "14", "CW", "599");
   const auto recs = cards.records();
   ASSERT_EQ(recs.size(), 4u);
   EXPECT_EQ(recs[0], "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) printcard");
   EXPECT_EQ(recs[1], "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card");
   EXPECT_NE(recs[2].find(" (2001) printcard"), std::string::npos) << recs[2];
   EXPECT_NE(recs[3].find(" (2001) print1card"), std::string::npos) << recs[3];
-  // Empty cards leave the last-card settings alone.
+  // Empty cards leave the last card alone.
+  cards.store();
   EXPECT_EQ(cfg.last_yr.s, "2001");
 }
 
@@ -157,10 +165,10 @@ TEST(Cards, FixedModeAndReportForQsoCardsOnly) {
   Cards cards;
   selectCfg(cfg.fixmod, "SSB");
   selectCfg(cfg.fixrpt, "5NN TU");
-  qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
-  blankCard();
+  qsl(cards, "01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  blankCard(cards);
   selectCfg(cfg.fixmod, "0");  // switched off: the log's own mode again
-  qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  qsl(cards, "01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
   const auto recs = cards.records();
   ASSERT_EQ(recs.size(), 3u);
   EXPECT_EQ(recs[0], "posCard1 (N0CALL) (5NN) (SSB) (14) (12:34) (01) (Jan) (1998) printcard");
@@ -170,7 +178,8 @@ TEST(Cards, FixedModeAndReportForQsoCardsOnly) {
 
 TEST(Cards, LastCardSettingsFollowTheirRules) {
   Cards cards;
-  qsl("7 ", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  qsl(cards, "7 ", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  cards.store();
   EXPECT_EQ(cfg.last_yr.s, "1998");
   EXPECT_EQ(cfg.last_mon.s, "Jan");
   EXPECT_EQ(cfg.last_day.s, "7");  // stored without the blank the day's rule would refuse
@@ -178,13 +187,15 @@ TEST(Cards, LastCardSettingsFollowTheirRules) {
   EXPECT_EQ(cfg.last_time.s, "12:34");
   // Texts refused by their rule leave the values of the card before.
   errType = "kept";
-  qsl("7x", "Sept.-Oct.-Nov.", "1998", "N0CALL", "12:34:56:78", "14", "CW", "599");
+  qsl(cards, "7x", "Sept.-Oct.-Nov.", "1998", "N0CALL", "12:34:56:78", "14", "CW", "599");
+  cards.store();
   EXPECT_EQ(cfg.last_yr.s, "1998");  // "191998" is longer than 5
   EXPECT_EQ(cfg.last_mon.s, "Jan");
   EXPECT_EQ(cfg.last_day.s, "7");
   EXPECT_EQ(cfg.last_time.s, "12:34");
   EXPECT_EQ(errType, "kept");
-  qsl("31", "02", "99", "N0CALL", "00:00", "14", "CW", "599");
+  qsl(cards, "31", "02", "99", "N0CALL", "00:00", "14", "CW", "599");
+  cards.store();
   EXPECT_EQ(cfg.last_yr.s, "1999");
   EXPECT_EQ(cfg.last_mon.s, "02");
   EXPECT_EQ(cfg.last_day.s, "31");
@@ -225,6 +236,7 @@ TEST(Cards, LastCardIsStoredWhole) {
     cfg.last_mon.s = "";
     cfg.last_day.s = "0";
     cfg.last_time.s = "";
+    cards.sink.last = storedLastCard();
     for (const auto& batch : c.batches) {
       std::vector<std::string> years;
       for (const auto& card : batch) years.push_back(cfg.century.s + card[2]);
@@ -233,17 +245,18 @@ TEST(Cards, LastCardIsStoredWhole) {
         qsos.push_back(Qso{CardTexts{batch[k][0], batch[k][1], years[k], "N0CALL", batch[k][3],
                                      "14", "CW", "599"},
                            {}});
-      sinkQsos(qsos);
+      sinkQsos(cards.sink, qsos);
     }
+    cards.store();
     EXPECT_EQ(stored(), c.want) << c.what;
   }
 }
 
 TEST(Cards, CountGoesPastSixteenBits) {
   Cards cards(4);
-  for (int n = 0; n < 40000; ++n) qsl("01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
+  for (int n = 0; n < 40000; ++n) qsl(cards, "01", "Jan", "98", "N0CALL", "12:34", "14", "CW", "599");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(QSL_completeSheet());
+  EXPECT_TRUE(QSL_completeSheet(cards.sink));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 40000 cards generated.\n");
   EXPECT_EQ(crdNo, 4);
 }
@@ -297,10 +310,8 @@ TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(QSL_blanks(100000000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
-    EXPECT_EQ(exitStatus, 1);
     EXPECT_FALSE(PS_isOpen());
   }
-  exitStatus = 0;
 }
 
 }  // namespace

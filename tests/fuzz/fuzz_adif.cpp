@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "card/card_sink.hpp"
+#include "card/blank_cards.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -52,13 +53,14 @@ void checkQso(const AdifQso& q) {
 }
 
 long handed = 0;
+CardSink* sink = nullptr;  // the sink of the document under way
 
 void onQso(const AdifQso& q, void*) {
   ++handed;
   checkQso(q);
   const Qso qso = adifCardQso(q);
   fuzz::check(qso.extras.exchange && qso.texts.wrk == q.wrk, "the QSO handed on is not the record's");
-  sinkQsos({&qso, 1});
+  sinkQsos(*sink, {&qso, 1});
 }
 
 }  // namespace
@@ -91,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdNo = 0;
   crdCntTot = 0;
   handed = 0;
+  CardSink documentSink;
+  sink = &documentSink;
   AdifStats stats;
   fuzz::check(adif_readLog(log, band, onQso, nullptr, &stats), "a read error on a plain file");
   std::fclose(log);
   fuzz::check(stats.qsos == handed, "the QSO count is not the number of QSOs handed on");
   fuzz::check(stats.qsos <= stats.records, "more QSOs than records");
-  fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
+  fuzz::check(QSL_completeSheet(documentSink), "the document in memory could not be written");
   const std::string document = fuzz::takeDocument(doc);
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   // The QSOs, then empty cards up to a full sheet; one sheet of empty cards

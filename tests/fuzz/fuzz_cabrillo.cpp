@@ -22,6 +22,7 @@
 
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
+#include "support/card_run_scope.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -240,11 +241,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::openMemoryDocument(doc);
   crdNo = 0;
   crdCntTot = 0;
+  CardSink sink;
   for (const CabrilloQso& q : qsos) {
     const Qso qso = cabrilloCardQso(q);
-    sinkQsos({&qso, 1});
+    sinkQsos(sink, {&qso, 1});
   }
-  fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
+  fuzz::check(QSL_completeSheet(sink), "the document in memory could not be written");
   const std::string document = fuzz::takeDocument(doc);
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   const long handed = stats.qsos;
@@ -262,8 +264,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::openMemoryDocument(run);
   crdNo = 0;
   crdCntTot = 0;
+  test::CardRunScope cardRun;
   other_readLog();
-  fuzz::check(QSL_completeSheet(), "the document of the card run could not be written");
+  fuzz::check(cardRun.complete(), "the document of the card run could not be written");
   fuzz::check(fuzz::takeDocument(run) == document,
               "the card run wrote another document than the QSOs one by one");
   return 0;

@@ -235,11 +235,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::MemoryDocument doc;
   fuzz::openMemoryDocument(doc);
   fileEnd = false;
-  PS_icon_data();
+  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile));
   fuzz::check(!fileEnd, "the icon list changed the line reader's end flag");
   std::fflush(p_psFile);
   const std::size_t procsEnd = doc.size;
-  printIcons();
+  printIcons(placed);
   fuzz::check(PS_close(), "the document in memory could not be written");
   const std::string out = fuzz::takeDocument(doc);
 

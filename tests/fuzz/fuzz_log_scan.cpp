@@ -20,6 +20,7 @@
 #include "fuzz_support.hpp"
 #include "log/log_source.hpp"
 #include "support/card_by_card_scan.hpp"
+#include "support/card_run_scope.hpp"
 #include "log/chunked_scan.hpp"
 #include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
@@ -93,8 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdNo = 0;
   crdCntTot = 0;
   fuzz::startCapture();
-  other_readLog();
-  fuzz::check(QSL_completeSheet(), "the document in memory could not be written");
+  bool written = false;
+  {
+    test::CardRunScope cardRun;
+    other_readLog();
+    written = cardRun.complete();
+  }
+  fuzz::check(written, "the document in memory could not be written");
   const std::string printed = fuzz::captured();
   const std::string document = fuzz::takeDocument(doc);
 
@@ -124,13 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     crdCntTot = 0;
     std::FILE* log = std::fopen(logName.c_str(), "r");
     fuzz::check(log != nullptr, "the log cannot be read again");
+    test::CardRunScope cardRun;
     if (oneByOne)
-      test::scanCardByCard(log);
+      test::scanCardByCard(log, cardRun.run.sink);
     else
       scanTextLog(log, {160 + size % 200});
     std::fclose(log);
     fuzz::startCapture();
-    fuzz::check(QSL_completeSheet(), "the document in memory could not be written again");
+    fuzz::check(cardRun.complete(), "the document in memory could not be written again");
     const char* how = oneByOne ? "line after line" : "in small chunks";
     fuzz::check(fuzz::takeDocument(again) == document, "the scan wrote another document", how);
     fuzz::check(crdCntTot == cards, "the scan counted other cards", how);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "card/card_sink.hpp"
+#include "card/blank_cards.hpp"
 #include "card/cards.hpp"
 #include "card/selection.hpp"
 #include "card/selection_order.hpp"
@@ -498,11 +499,12 @@ TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
     cfg.dest.s = dir.file("LOG.PS");
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(QSL_openDocument());
+    CardSink sink;
     for (const CabrilloQso& q : r.qsos) {
       const Qso card{{q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt}, {}};
-      sinkQsos(std::span<const Qso>(&card, 1));
+      sinkQsos(sink, std::span<const Qso>(&card, 1));
     }
-    const bool closed = QSL_completeSheet();
+    const bool closed = QSL_completeSheet(sink);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nFinished, 12 cards generated.\n");
     ASSERT_TRUE(closed);
     EXPECT_TRUE(test::printsCleanly(cfg.dest.s, 6)) << s.file;

@@ -15,6 +15,7 @@
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/card_by_card_scan.hpp"
+#include "support/card_run_scope.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
@@ -122,7 +123,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
-                 const std::function<void(std::FILE*)>& scan) {
+                 const std::function<void(std::FILE*, CardSink&)>& scan) {
   useTestLayout(cardsPerSheet);
   test::TempDir dir;
   test::writeFile(dir.file("T.LOG"), log);
@@ -131,8 +132,10 @@ Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
   crdNo = startNo;
   crdCntTot = 0;
   errType.clear();
-  scan(in);
+  test::CardRunScope cards;
+  scan(in, cards.run.sink);
   std::fclose(in);
+  cards.end();
   EXPECT_TRUE(PS_close());
   Outcome o{test::readFile(dir.file("cards")), crdNo, crdCntTot, cfg.last_yr.s, cfg.last_mon.s,
             cfg.last_day.s, cfg.last_time.s, errType};
@@ -167,7 +170,7 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
       const Outcome want = scanWith(log, perSheet, startNo, test::scanCardByCard);
       for (const ScanShape& shape : shapes) {
         const Outcome got =
-            scanWith(log, perSheet, startNo, [&](std::FILE* f) { scanTextLog(f, shape); });
+            scanWith(log, perSheet, startNo, [&](std::FILE* f, CardSink&) { scanTextLog(f, shape); });
         EXPECT_EQ(got, want) << what << ", " << perSheet << " a sheet, chunks of "
                              << shape.chunkBytes << " bytes";
       }
@@ -182,7 +185,7 @@ TEST(ChunkedScan, LastCardSettingsSkipCardsWithATextTheirRulesRefuse) {
   log += "07 Apr 01 12 34             LA1ABC     14.025 CW   599\n";
   log += "08 May 02 13 0000000000035  LA1ABC     14.025 CW   599\n";
   log += "09 Jun 03 14 0000000000036  LA1ABC     14.025 CW   599\n";
-  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f) { scanTextLog(f, {160}); });
+  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f, CardSink&) { scanTextLog(f, {160}); });
   EXPECT_EQ(got.lastTime, "12:34");
   EXPECT_EQ(got.lastYr, "1901");
   EXPECT_EQ(got.lastMon, "Apr");

@@ -28,9 +28,10 @@ TEST(LineCardTexts, PrintCardCutsTheFieldsAtTheirPositions) {
   crdCntTot = 0;
   test::TempDir dir;
   p_psFile = std::fopen(dir.file("cards").c_str(), "w");
+  CardSink sink;
   //                  0         1         2         3         4
   //                  01234567890123456789012345678901234567890123
-  printCard(/*    */ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
+  printCard(sink, /**/ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
   // Columns and groups mixed.
   for (auto [text, p] : {std::pair{"G03E03", &c_qp.wrk}, {"A07A08", &c_qp.yr}, {"A03A05", &c_qp.mon},
                          {"A00A01", &c_qp.day}, {"A10A11", &c_qp.hr}, {"A13A14", &c_qp.min},
@@ -38,7 +39,7 @@ TEST(LineCardTexts, PrintCardCutsTheFieldsAtTheirPositions) {
     std::string t = text;
     ASSERT_TRUE(getQPosElement(t, *p));
   }
-  printCard("01-Jan-99 12:34 N0CALL   14.025 CW  599");
+  printCard(sink, "01-Jan-99 12:34 N0CALL   14.025 CW  599");
   EXPECT_TRUE(PS_close());
   EXPECT_EQ(test::splitLines(test::readFile(dir.file("cards"))),
             (std::vector<std::string>{

@@ -13,6 +13,7 @@
 #include "util/line_reader.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
+#include "support/card_run_scope.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
@@ -136,10 +137,12 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   crdCntTot = 0;
   test::TempDir dir;
   p_psFile = std::fopen(dir.file("cards").c_str(), "w");
+  test::CardRunScope cards;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(other_readLog());
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
+  cards.end();
   EXPECT_TRUE(PS_close());
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));

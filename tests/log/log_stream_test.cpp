@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -90,7 +91,11 @@ TEST(LogStream, PipeAndFifoGiveTheCardsOfTheFile) {
     EXPECT_NE(file.run.out.find("\nFinished, 3000 cards generated.\n"), std::string::npos)
         << file.run.out;
     EXPECT_TRUE(file.run.out.ends_with("status 0\n")) << file.run.out;
-    EXPECT_TRUE(printsCleanly(dir.file("LOG.PS"), 750));
+    // A card for every QSO, on whole sheets; that such a document prints is
+    // the concern of the document's own tests.
+    const std::vector<std::string> records = cardRecords(file.document);
+    ASSERT_EQ(records.size(), 3000u);
+    EXPECT_TRUE(records.back().ends_with(" print1card")) << records.back();
     for (const char* how : {"pipe", "fifo"}) {
       const Cards other = cardsOf(dir, how);
       EXPECT_EQ(other.run.out, file.run.out) << how << (adif ? " ADIF" : " text");
@@ -120,7 +125,7 @@ TEST(LogStream, PipeAndFifoGiveTheCardsOfACabrilloFile) {
   EXPECT_NE(file.run.out.find("\nFinished, 3000 cards generated.\n"), std::string::npos)
       << file.run.out;
   EXPECT_TRUE(file.run.out.ends_with("status 0\n")) << file.run.out;
-  EXPECT_TRUE(printsCleanly(dir.file("LOG.PS"), 750));
+  EXPECT_EQ(cardRecords(file.document).size(), 3000u);
   for (const char* card :
        {"\nposCard4 (DL3QDA) (599) (DIGI) (14.003) (03:03) (04) (Nov) (2024) print1card\n",
         "\nposCard4 (DL9QJL) (599) (FM) (14.199) (23:59) (04) (Nov) (2024) print1card\n"})

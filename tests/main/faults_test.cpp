@@ -42,8 +42,6 @@ std::string largeLog() {
 
 const std::string iconText = "; my images\nproof.eps 10 20 0.5\n";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // Runs the program through /bin/sh under a limit such as "ulimit -f 0",
 // output through a pipe, which the limit does not bind.
 RunResult runLimited(const std::string& dir, const std::string& limit, const std::vector<std::string>& words) {

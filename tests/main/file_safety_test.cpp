@@ -33,8 +33,6 @@ const std::string logText =
     "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
     "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 std::set<std::string> entries(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());

@@ -24,10 +24,6 @@ int sheets(const std::vector<std::string>& recs) {
   return n;
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 const std::string emptyCard = " (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) ";
 
 TEST(MainJob, DefaultRunWithoutALogMakesOneSheetOfEmptyCards) {

@@ -405,8 +405,6 @@ std::string commandLine(const ProofCase& c) {
   return s;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 int sheetsFor(int cards, int perSheet) { return std::max(1, (cards + perSheet - 1) / perSheet); }
 
 // Ghostscript opens no file whose name is not UTF-8: such a document is

@@ -34,8 +34,6 @@ const std::string logText =
 const std::string finished = "\nFinished, 4 cards generated.\n";
 const std::string waitLine = "Another run of morvak is at work here; waiting for it to end";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 bool hasLine(const std::string& out, const std::string& line) {
   const auto lines = splitLines(out);
   return std::find(lines.begin(), lines.end(), line) != lines.end();

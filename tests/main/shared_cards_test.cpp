@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // A QSO of the fixture log, with the texts its card row shows.
 struct Qso {
   const char* call;

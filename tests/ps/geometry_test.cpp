@@ -19,9 +19,7 @@
 namespace morvak {
 namespace {
 
-struct Rect {
-  double x0, x1, y0, y1;  // page points
-};
+using test::Rect;
 
 struct Layout {
   int perSheet;
@@ -66,73 +64,18 @@ class Geometry : public ::testing::Test {
 
 constexpr int dpi = 72;
 
-// A page rendered as gray pixels. Ghostscript puts a comment line into the
-// PGM header, which this reader skips.
+// A page rendered as gray pixels.
 test::Raster grayPage(const std::string& psFile, int page) {
-  test::Raster r;
-  const std::string pgm = psFile + ".gray.pgm";
-  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" +
-                              std::to_string(dpi) + " -dFirstPage=" + std::to_string(page) +
-                              " -dLastPage=" + std::to_string(page) + " -sOutputFile=" +
-                              test::shellQuote(pgm) + " " + test::shellQuote(psFile) +
-                              " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return r;
-  std::ifstream in(pgm, std::ios::binary);
-  std::vector<std::string> fields;
-  std::string word;
-  while (fields.size() < 4 && in >> word) {
-    if (word[0] == '#') {
-      std::getline(in, word);
-      continue;
-    }
-    fields.push_back(word);
-  }
-  in.get();
-  if (fields.size() < 4 || fields[0] != "P5") return r;
-  r.width = std::stoi(fields[1]);
-  r.height = std::stoi(fields[2]);
-  r.pixels.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
-  in.read(r.pixels.data(), static_cast<std::streamsize>(r.pixels.size()));
-  if (!in) return test::Raster{};
-  std::remove(pgm.c_str());
-  return r;
+  return test::renderGray(psFile, dpi, page);
 }
-constexpr int dark = 100;
-constexpr int white = 230;
 
-// One sheet of cards, checked edge by edge: dark on the frame line (within a
-// point), white three points inside and outside of it.
+// One sheet of cards, checked edge by edge.
 void checkFrames(const test::Raster& page, const Layout& layout, const std::vector<Rect>& frames) {
-  auto darkest = [&](double x, double y, bool vertical) {
-    int v = 255;
-    for (int d = -1; d <= 1; ++d) {
-      const int p = vertical ? page.at(x + d, y, dpi) : page.at(x, y + d, dpi);
-      if (p >= 0) v = std::min(v, p);
-    }
-    return v;
-  };
-  auto whiteOrOff = [&](double x, double y) {
-    const int p = page.at(x, y, dpi);
-    return p < 0 || p >= white;
-  };
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    const Rect& r = frames[n];
-    const double mx = (r.x0 + r.x1) / 2;
-    const double my = (r.y0 + r.y1) / 2;
-    const std::string where = std::to_string(layout.perSheet) + " cards, edge " +
-                              std::to_string(layout.edge) + ", offsets " +
-                              std::to_string(layout.x) + "/" + std::to_string(layout.y) +
-                              ", card " + std::to_string(n + 1);
-    for (double ex : {r.x0, r.x1}) {
-      EXPECT_LT(darkest(ex, my, true), dark) << where << ", vertical edge at x " << ex;
-      EXPECT_TRUE(whiteOrOff(ex - 3, my) && whiteOrOff(ex + 3, my)) << where << ", x " << ex;
-    }
-    for (double ey : {r.y0, r.y1}) {
-      if (page.at(mx, ey, dpi) < 0) continue;  // beyond the top of the page
-      EXPECT_LT(darkest(mx, ey, false), dark) << where << ", horizontal edge at y " << ey;
-      EXPECT_TRUE(whiteOrOff(mx, ey - 3) && whiteOrOff(mx, ey + 3)) << where << ", y " << ey;
-    }
-  }
+  test::expectFrames(page, dpi,
+                     std::to_string(layout.perSheet) + " cards, edge " +
+                         std::to_string(layout.edge) + ", offsets " + std::to_string(layout.x) +
+                         "/" + std::to_string(layout.y),
+                     frames);
 }
 
 void writeSheet(int perSheet) {

@@ -25,10 +25,6 @@ const std::string textEps =
     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 40\n"
     "/Helvetica findfont 10 scalefont setfont 0 0 moveto (73) show\n";
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Stores icons on and two cards a sheet, then makes the cards of the log.
 RunResult makeCards(const TempDir& d) {
   const QuietEditorGuard quiet;

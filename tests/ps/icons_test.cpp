@@ -144,10 +144,10 @@ std::map<std::string, std::string> storedCopies(const std::string& data) {
 Written iconLines() {
   p_psFile = std::fopen("icons.ps", "w");
   testing::internal::CaptureStdout();
-  PS_icon_data();
+  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile));
   std::fflush(p_psFile);
   const long dataEnd = std::ftell(p_psFile);
-  printIcons();
+  printIcons(placed);
   Written w;
   w.console = testing::internal::GetCapturedStdout();
   PS_close();

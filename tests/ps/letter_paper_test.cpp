@@ -25,9 +25,7 @@ constexpr int dpi = 72;
 constexpr double sheetWidth = 612;
 constexpr double sheetHeight = 792;
 
-struct Rect {
-  double x0, x1, y0, y1;  // page points
-};
+using test::Rect;
 
 struct Layout {
   int perSheet;
@@ -90,38 +88,11 @@ class LetterPaper : public ::testing::Test {
   test::TempDir dir;
 };
 
-// The frames of one sheet, edge by edge: dark on the frame line (within a
-// point), white three points inside and outside of it. An edge beyond or on
-// the border of the sheet has no pixels to look at.
+// The frames of one sheet, edge by edge; an edge beyond or on the border of
+// the sheet has no pixels to look at.
 void checkFrames(const test::Raster& page, const std::string& what,
                  const std::vector<Rect>& frames) {
-  auto darkest = [&](double x, double y, bool vertical) {
-    int v = 255;
-    for (int d = -1; d <= 1; ++d) {
-      const int p = vertical ? page.at(x + d, y, dpi) : page.at(x, y + d, dpi);
-      if (p >= 0) v = std::min(v, p);
-    }
-    return v;
-  };
-  auto whiteOrOff = [&](double x, double y) {
-    const int p = page.at(x, y, dpi);
-    return p < 0 || p >= 230;
-  };
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    const Rect& r = frames[n];
-    const double mx = (r.x0 + r.x1) / 2;
-    const double my = (r.y0 + r.y1) / 2;
-    const std::string where = what + ", card " + std::to_string(n + 1);
-    for (double ex : {r.x0, r.x1}) {
-      EXPECT_LT(darkest(ex, my, true), 100) << where << ", vertical edge at x " << ex;
-      EXPECT_TRUE(whiteOrOff(ex - 3, my) && whiteOrOff(ex + 3, my)) << where << ", x " << ex;
-    }
-    for (double ey : {r.y0, r.y1}) {
-      if (ey <= 0 || ey >= sheetHeight) continue;
-      EXPECT_LT(darkest(mx, ey, false), 100) << where << ", horizontal edge at y " << ey;
-      EXPECT_TRUE(whiteOrOff(mx, ey - 3) && whiteOrOff(mx, ey + 3)) << where << ", y " << ey;
-    }
-  }
+  test::expectFrames(page, dpi, what, frames, sheetHeight);
 }
 
 // The cards of a sheet as one block: centred on the sheet in both directions.

@@ -13,6 +13,7 @@
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
+#include "support/ps_document_test.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
@@ -20,17 +21,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Prolog : public ::testing::Test {
+class Prolog : public test::PsDocumentTest {
  protected:
-  void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    cfg.dest.s = dir.file("LOG.PS");
-  }
-  void TearDown() override {
-    if (PS_isOpen()) PS_close();
-  }
-
   // Writes a document of `sheets` full sheets of cards and returns its text.
   std::string document(int sheets = 0) {
     EXPECT_TRUE(PS_print_header());
@@ -46,7 +38,6 @@ class Prolog : public ::testing::Test {
   }
   Lines prolog() { return test::splitLines(document()); }
 
-  test::TempDir dir;
 };
 
 bool has(const Lines& lines, const std::string& line) {

@@ -11,23 +11,13 @@
 #include "cfg/defaults.hpp"
 #include "cfg/build_info.hpp"
 #include "support/ghostscript.hpp"
+#include "support/ps_document_test.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
 namespace {
 
-class PsFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    cfg.dest.s = dir.file("LOG.PS");
-  }
-  void TearDown() override {
-    if (PS_isOpen()) PS_close();
-  }
-  test::TempDir dir;
-};
+class PsFile : public test::PsDocumentTest {};
 
 std::string cardRecord(int n, bool last) {
   return "posCard" + std::to_string(n) +

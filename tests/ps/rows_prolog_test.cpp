@@ -10,20 +10,16 @@
 #include "ps/prolog.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
+#include "support/ps_document_test.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
 namespace {
 
-class RowsProlog : public ::testing::Test {
+class RowsProlog : public test::PsDocumentTest {
  protected:
-  void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    cfg.dest.s = dir.file("LOG.PS");
-  }
   void TearDown() override {
-    if (PS_isOpen()) PS_close();
+    test::PsDocumentTest::TearDown();
     cardRows = 1;
   }
   std::string document(int16_t rows, const std::string& records = "") {
@@ -33,7 +29,6 @@ class RowsProlog : public ::testing::Test {
     EXPECT_TRUE(PS_close());
     return test::readFile(cfg.dest.s);
   }
-  test::TempDir dir;
 };
 
 TEST_F(RowsProlog, TableRowsStayWithinOneToFive) {

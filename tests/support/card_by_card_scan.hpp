@@ -15,20 +15,20 @@
 namespace morvak::test {
 
 // The card of one log line, cut by the positions in force.
-inline void printCard(std::string_view line) {
+inline void printCard(CardSink& sink, std::string_view line) {
   std::string joined(lineJoinedRoom(line), '\0');
   char* room = joined.data();
   const Qso qso{lineCardTexts(line, room), {}};
-  sinkQsos({&qso, 1});
+  sinkQsos(sink, {&qso, 1});
 }
 
-inline void scanCardByCard(std::FILE* f) {
+inline void scanCardByCard(std::FILE* f, CardSink& sink) {
   std::string line;
   fileEnd = false;
   while (!fileEnd) {
     readLine(line, f);
     if (line.size() < static_cast<std::size_t>(maxPos()) || !isQsoLine(line)) continue;
-    printCard(line);
+    printCard(sink, line);
   }
 }
 

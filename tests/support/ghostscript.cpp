@@ -1,5 +1,6 @@
 #include "support/ghostscript.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,40 @@ Raster renderGray(const std::string& psFile, int dpi, int page) {
   in.read(r.pixels.data(), static_cast<std::streamsize>(r.pixels.size()));
   std::remove(pgm.c_str());
   return r;
+}
+
+void expectFrames(const Raster& page, int dpi, const std::string& what,
+                  const std::vector<Rect>& frames, double sheetHeight) {
+  constexpr int dark = 100;
+  constexpr int white = 230;
+  auto darkest = [&](double x, double y, bool vertical) {
+    int v = 255;
+    for (int d = -1; d <= 1; ++d) {
+      const int p = vertical ? page.at(x + d, y, dpi) : page.at(x, y + d, dpi);
+      if (p >= 0) v = std::min(v, p);
+    }
+    return v;
+  };
+  auto whiteOrOff = [&](double x, double y) {
+    const int p = page.at(x, y, dpi);
+    return p < 0 || p >= white;
+  };
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    const Rect& r = frames[n];
+    const double mx = (r.x0 + r.x1) / 2;
+    const double my = (r.y0 + r.y1) / 2;
+    const std::string where = what + ", card " + std::to_string(n + 1);
+    for (double ex : {r.x0, r.x1}) {
+      EXPECT_LT(darkest(ex, my, true), dark) << where << ", vertical edge at x " << ex;
+      EXPECT_TRUE(whiteOrOff(ex - 3, my) && whiteOrOff(ex + 3, my)) << where << ", x " << ex;
+    }
+    for (double ey : {r.y0, r.y1}) {
+      if (page.at(mx, ey, dpi) < 0) continue;  // beyond the top of the page
+      if (sheetHeight > 0 && (ey <= 0 || ey >= sheetHeight)) continue;
+      EXPECT_LT(darkest(mx, ey, false), dark) << where << ", horizontal edge at y " << ey;
+      EXPECT_TRUE(whiteOrOff(mx, ey - 3) && whiteOrOff(mx, ey + 3)) << where << ", y " << ey;
+    }
+  }
 }
 
 }  // namespace morvak::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace morvak::test {
 
@@ -35,5 +36,17 @@ struct Raster {
 };
 // Renders page `page` as raw gray pixels (pgmraw); empty raster on failure.
 Raster renderGray(const std::string& psFile, int dpi, int page = 1);
+
+// A rectangle on the page, in points from the lower left corner.
+struct Rect {
+  double x0, x1, y0, y1;
+};
+// The frames of one sheet of a page rendered at `dpi`, edge by edge: dark
+// on the frame line (within a point), white or off the page three points
+// inside and outside of it. A horizontal edge where the page has no pixels
+// is passed over, and so, when `sheetHeight` is given, is one on or beyond
+// the border of the sheet. Failures name `what` and the card.
+void expectFrames(const Raster& page, int dpi, const std::string& what,
+                  const std::vector<Rect>& frames, double sheetHeight = 0);
 
 }  // namespace morvak::test

@@ -42,6 +42,10 @@ struct QuietEditorGuard {
 };
 
 std::string readFile(const std::string& path);
+// True when part stands somewhere in text.
+inline bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
 // Lines of a text, split at line feeds (a final line end gives no empty line).

@@ -1,0 +1,44 @@
+// A document of cards from a log: the card run, the document it writes,
+// the sheet completed, the sent log, and the last card stored in the
+// settings, in this order, for whichever reader hands the run its QSOs.
+#pragma once
+
+#include "card/blank_cards.hpp"
+#include "card/card_run.hpp"
+#include "card/cards.hpp"
+#include "card/label_sink.hpp"
+#include "util/exit_status.hpp"
+
+namespace morvak {
+
+// Makes the document of the cards of the QSOs that `read` hands to the run
+// (through takeQsos), with the settings in force. When the document cannot
+// be created nothing else is done: the log is not read and no count
+// printed. When it could not be written whole its cards never reach paper,
+// so the last card stored stays the one of the last document that did, and
+// no sent log is written. What failed is reported where it is met; the
+// outcome says whether the run failed.
+template <typename Read>
+Outcome cardDocument(Read read) {
+  takeDocumentSettings();
+  // The files of the run, the icon file read once for all that use it.
+  const RunFiles files = runFilesOfSettings();
+  CardRun run;
+  if (!startCardRun(run, files)) return Outcome::failed;
+  bool failed = false;
+  if (!QSL_openDocument(files)) {
+    endCardRun(run, false, failed);
+    return Outcome::failed;
+  }
+  if (labelsOn()) run.sink.labels = startLabels();
+  read();
+  finishCardRun(run);
+  const bool written = QSL_completeSheet(run.sink);
+  const std::optional<LastCard> last = endCardRun(run, written, failed);
+  if (last) storeLastCard(*last);
+  // The next label run goes on after the last label of this one.
+  if (written && !failed) storeNextLabel(run.sink.labels);
+  return written && !failed ? Outcome::done : Outcome::failed;
+}
+
+}  // namespace morvak
