@@ -18,8 +18,6 @@
 namespace morvak::test {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 std::string twoDigits(int n) {
   std::string s = std::to_string(n);
   if (s.size() < 2) s.insert(s.begin(), '0');
