@@ -206,6 +206,14 @@ constexpr Setting elements[] = {
     {.member = "paper", .element = &E::paper, .min = 2, .max = 6, .def = "A4", .name = "-PAPER",
      .set = setWord, .choices = "A4 LETTER", .refusal = "\nOne of A4, LETTER",
      .label = "Paper", .par = "A4|LETTER", .help = "Paper of the sheets: A4 (default) or LETTER."},
+    {.member = "photo", .element = &E::photo, .min = 1, .max = 80, .def = "0", .onOff = true,
+     .name = "-PHOTO", .set = setText, .label = "Photo behind cards", .par = "t",
+     .help = "A JPEG, PNG or EPS picture drawn behind everything on every card, covering "
+             "the whole card. Default 0: none."},
+    {.member = "pshade", .element = &E::pshade, .type = 'f', .max = 1, .def = "0.35",
+     .name = "-PSHADE", .set = setText, .label = "Photo shade", .par = "r",
+     .help = "How much the photo behind the card is lightened, so that the texts stay "
+             "readable: 0 as it is, up to 1 white. Default 0.35."},
     {.member = "labels", .element = &E::labels, .min = 1, .max = 5, .def = "0", .onOff = true,
      .name = "-LABELS", .set = setLabels, .label = "Label sheet", .par = "<sheet>",
      .help = "QSO data on sheets of adhesive labels instead of cards: L7159, L7160, L7161, "

@@ -23,6 +23,7 @@
 #include "cfg/positions.hpp"
 #include "util/groups.hpp"
 #include "platform/shell.hpp"
+#include "ps/ascii85.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -30,7 +31,7 @@
 
 namespace morvak {
 
-static void reportUnreadable(const std::string& name, int error) {
+void reportUnreadable(const std::string& name, int error) {
   std::printf("\nError in reading %s: %s\n", name.c_str(), std::strerror(error));
   noteFailure();
 }
@@ -90,52 +91,10 @@ static bool readEpsBytes(std::FILE* f, long length, std::string& bytes, int& err
   return error == 0;
 }
 
-// ASCII85: four bytes as five characters from "!" to "u", "z" for four NUL
-// bytes, a last group of n bytes as n + 1 characters.
-static void appendAscii85Group(std::string& out, const unsigned char* p, std::size_t n) {
-  std::uint32_t v = 0;
-  for (std::size_t k = 0; k < 4; ++k) v = v << 8 | (k < n ? p[k] : 0u);
-  if (n == 4 && v == 0) {
-    out += 'z';
-    return;
-  }
-  char digits[5];
-  for (int k = 4; k >= 0; --k) {
-    digits[k] = static_cast<char>('!' + v % 85);
-    v /= 85;
-  }
-  out.append(digits, n + 1);
-}
-
-// The bytes of a stored copy as the document spells them: ASCII85, ended
-// by "~>". Each line begins with a blank, which the filter skips, so that no
-// line of the data can look like a comment of the document's structure
-// ("%%").
-static constexpr std::size_t ascii85LineLength = 75;
-
-static std::string ascii85Lines(std::string_view bytes) {
-  std::string chars;
-  chars.reserve(bytes.size() / 4 * 5 + 5);
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t at = 0; at < bytes.size(); at += 4)
-    appendAscii85Group(chars, data + at, std::min<std::size_t>(4, bytes.size() - at));
-  std::string out;
-  out.reserve(chars.size() + chars.size() / ascii85LineLength + 8);
-  std::size_t at = 0;
-  do {
-    out += ' ';
-    out.append(chars, at, ascii85LineLength);
-    at += ascii85LineLength;
-    if (at < chars.size()) out += '\n';
-  } while (at < chars.size());
-  out += "~>";
-  return out;
-}
-
 // True when the name leads to the document being written or to the log:
 // copying either into the document would read what is being written, or
 // put the whole log into the prolog.
-static bool isOwnFile(const std::string& name) {
+bool isOwnFile(const std::string& name) {
   for (const std::string* own : {&cfg.dest.s, &cfg.logFileName.s}) {
     if (name == *own || same_file(name, *own)) return true;
   }
@@ -177,7 +136,7 @@ bool readEps(const std::string& name, std::string_view psName) {
   head += std::to_string(bytes.size());
   head += " store_eps";
   oPS(head);
-  oPS(ascii85Lines(bytes));
+  writeAscii85Lines(bytes);
   return true;
 }
 

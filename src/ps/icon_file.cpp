@@ -23,6 +23,7 @@
 #include "cfg/positions.hpp"
 #include "util/groups.hpp"
 #include "platform/shell.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -129,9 +130,12 @@ static IconLine readIconLine(const std::string& line, std::string& name, std::st
   return IconLine::entry;
 }
 
+// The scale column may give a printed width with a unit instead ("60mm").
 static IconEntry iconEntry(const std::string& name, std::string_view x, std::string_view y,
                            std::string_view scale) {
-  return {name, iconInt(x), iconInt(y), iconReal(scale)};
+  IconEntry e{name, iconInt(x), iconInt(y), iconReal(scale)};
+  if (printedWidth(scale, e.width)) e.scale = e.width > 0.0f ? 1.0f : 0.0f;
+  return e;
 }
 
 // An entry with a file name or number longer than 24 characters is skipped

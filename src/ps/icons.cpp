@@ -32,6 +32,7 @@
 #include "cfg/positions.hpp"
 #include "util/groups.hpp"
 #include "platform/shell.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
@@ -111,8 +112,12 @@ static constexpr std::string_view epsDataProcs[] = {
 
 static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
 
-PlacedIcons PS_icon_data(const IconFileRead& icons) {
+void PS_eps_data_procs() {
   for (std::string_view line : epsDataProcs) oPS(line);
+}
+
+PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pictures) {
+  PS_eps_data_procs();
   // What the reading of the icon file had to tell is told here, where the
   // file's entries are used.
   reportIconFile(icons);
@@ -121,8 +126,18 @@ PlacedIcons PS_icon_data(const IconFileRead& icons) {
   // Each file is read and kept once, however many entries name it.
   std::unordered_map<std::string, std::size_t> copies;
   std::size_t stored = 0;
-  for (const IconEntry& e : icons.entries) {
+  for (std::size_t n = 0; n < icons.entries.size(); ++n) {
+    IconEntry e = icons.entries[n];
     std::size_t copy = 0;
+    // A JPEG or PNG picture, or one that cannot be drawn, has no bracket;
+    // an EPS file of a printed width gets the scale that gives it.
+    const PicturePlace* place = n < pictures.entries.size() ? &pictures.entries[n] : nullptr;
+    if (place != nullptr && place->kind != PlaceKind::eps) {
+      const std::string line = pictureCall(pictures, n, e.x, e.y);
+      if (!line.empty()) placedIcons.push_back({e, 0, line});
+      continue;
+    }
+    if (place != nullptr && e.width > 0.0f) e.scale = place->scale;
     // A scale of 0 draws nothing, and the image is not run: text shown
     // under a matrix of scale 0 is an error in the interpreter.
     if (e.scale != 0.0f) {
@@ -134,13 +149,17 @@ PlacedIcons PS_icon_data(const IconFileRead& icons) {
         copies.emplace(e.name, copy);
       }
     }
-    placedIcons.push_back({e, copy});
+    placedIcons.push_back({e, copy, {}});
   }
   return placedIcons;
 }
 
 void printIcons(const PlacedIcons& placedIcons) {
   for (const PlacedIcon& p : placedIcons) {
+    if (!p.picture.empty()) {
+      oPS(p.picture);
+      continue;
+    }
     oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
         " translate " + scaleText(p.entry.scale) + " dup scale ");
     if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");

@@ -11,12 +11,15 @@ namespace morvak {
 
 extern std::string iconFile;  // "MORVAK.ICS"
 
+struct DocumentPictures;
+
 // One entry of the icon definition file.
 struct IconEntry {
   std::string name;  // the EPS file
   int16_t x = 0;
   int16_t y = 0;
   float scale = 0.0f;
+  float width = 0.0f;  // a printed width in points, when the scale column gives a unit
 };
 
 // The icon definition file read once: its entries in file order, and what
@@ -40,6 +43,7 @@ void reportIconFile(const IconFileRead& r);
 struct PlacedIcon {
   IconEntry entry;
   std::size_t copy = 0;
+  std::string picture;  // the line that draws a JPEG or PNG picture instead
 };
 using PlacedIcons = std::vector<PlacedIcon>;
 
@@ -56,11 +60,14 @@ void setIcons();
 // whose name or numbers are longer than 24 characters is reported; it is no
 // entry either way.
 bool readIconEntries(std::vector<IconEntry>& entries, bool report);
+// The procedures that keep an EPS file's bytes and run them.
+void PS_eps_data_procs();
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
 // the entries name, each once; the read's report is printed. Gives the
-// entries for printIcons.
-PlacedIcons PS_icon_data(const IconFileRead& icons);
+// entries for printIcons; an entry that `pictures` found to be a JPEG or PNG
+// picture is drawn from its kept copy instead.
+PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pictures);
 // The bracket of every entry placed by PS_icon_data, inside printcard.
 void printIcons(const PlacedIcons& icons);
 // Writes the PostScript of an EPS file into the document as the stored copy
@@ -68,5 +75,12 @@ void printIcons(const PlacedIcons& icons);
 // file cannot be read, its binary header points outside it, or it is the
 // output file or the log; nothing is written then.
 bool readEps(const std::string& name, std::string_view psName);
+// True when the name leads to the document being written or to the log:
+// copying either into the document would read what is being written, or
+// put the whole log into the prolog.
+bool isOwnFile(const std::string& name);
+// Prints the error that stopped the reading of a file the document copies,
+// and marks the run failed.
+void reportUnreadable(const std::string& name, int error);
 
 }  // namespace morvak

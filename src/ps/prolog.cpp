@@ -10,6 +10,7 @@
 #include "ps/icons.hpp"
 #include "ps/label_face.hpp"
 #include "ps/logos.hpp"
+#include "ps/pictures.hpp"
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
 #include "ps/ps_string.hpp"
@@ -238,8 +239,9 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo, const PlacedIcons& icons) {
+void writePrintcard(bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
   oPS("/printcard { ");
+  printPhoto(pictures);
   if (logo) oPS(" soc_logo ");
   if (cfg.corners.b) oPS(" markcorners");
   if (cfg.frame.b) oPS(" bigbox ");
@@ -352,20 +354,30 @@ void prt_fonts() {
 }
 
 void PS_header(const RunFiles& files) {
-  PS_comments();
-  writeLines(reEncLines);
-  if (cfg.xchar.b) prt_ISOvec();
-  // Labels carry the QSO data alone: the rest of the card is printed on it.
+  // Labels carry the QSO data alone: the rest of the card, its pictures
+  // too, is printed on the cards they go on.
   if (documentLabels.on) {
+    PS_comments();
+    writeLines(reEncLines);
+    if (cfg.xchar.b) prt_ISOvec();
     writeLabelProlog(documentLabels.sheet, documentLabels.layout, cfg.frame.b, cfg.xchar.b);
     return;
   }
+  DocumentPictures pictures =
+      readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
+  PS_comments(needsLevel3(pictures));
+  writeLines(reEncLines);
+  if (cfg.xchar.b) prt_ISOvec();
   writeLines(orientationLines);
   PlacedIcons icons;
   if (cfg.icons.b) {
     PS_epsf_procs();
-    icons = PS_icon_data(files.icons);
+    icons = PS_icon_data(files.icons, pictures);
+  } else if (photoIsEps(pictures)) {
+    PS_epsf_procs();
+    PS_eps_data_procs();
   }
+  PS_picture_data(pictures, cfg.icons.b || photoIsEps(pictures));
   writeGeometry();
   if (tableRows() > 1) writeRowsGeometry();
   card_pos(cfg.cardsPerSheet.i);
@@ -380,7 +392,7 @@ void PS_header(const RunFiles& files) {
   if (cfg.pQTH.b) writePrintPqth();
   if (cfg.banner.b) writeLines(printVInfoLines);
   const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo, icons);
+  writePrintcard(logo, icons, pictures);
   oPS("/print1card {printcard showpage} def");
   if (tableRows() > 1) writeLines(printRowsLines);
 }

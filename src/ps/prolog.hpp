@@ -9,7 +9,9 @@ namespace morvak {
 
 struct RunFiles;
 
-// The header comments and the prolog, with the icons of the run's files.
+// The header comments and the prolog, with the icons and pictures of the
+// run's files. The pictures are read first: the header tells the language
+// level they need.
 void PS_header(const RunFiles& files);
 void prt_my(std::string_view text);
 void prt_ISOvec();

@@ -95,12 +95,13 @@ bool PS_isOpen() { return p_psFile != nullptr; }
 // "%" and 76 "=".
 static std::string separator() { return "%" + std::string(76, '='); }
 
-void PS_comments() {
+void PS_comments(bool level3) {
   oPS("%!PS-Adobe-3.0");
   oPS("%%Picture: QSL Card");
   oPS("%%Creator: VALDRO");
   sPS("%%Created by morvak, compilation: ");
   oPS(compile_date);
+  if (level3) oPS("%%LanguageLevel: 3");
   // A label sheet names its paper, A4 too.
   const bool letterPage = documentLabels.on ? documentLabels.sheet.letter : letterPaper;
   if (documentLabels.on && !letterPage) {

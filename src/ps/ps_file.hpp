@@ -24,8 +24,9 @@ bool PS_close();
 // True while a document is open.
 bool PS_isOpen();
 
-// The comment lines at the top of the document: the four header comments,
-// the notice block and the contributors block.
-void PS_comments();
+// The comment lines at the top of the document: the four header comments
+// (and the language level a document of PNG pictures needs), the notice
+// block and the contributors block.
+void PS_comments(bool level3 = false);
 
 }  // namespace morvak

@@ -13,6 +13,7 @@ RunFiles runFilesOfSettings() {
   f.iconFile = iconFile;
   f.iconsOn = cfg.icons.b;
   if (f.iconsOn) f.icons = readIconFile(f.iconFile);
+  if (cfg.photo.b) f.photo = cfg.photo.s;
   return f;
 }
 
@@ -20,6 +21,7 @@ bool isRunInput(const RunFiles& files, const std::string& name) {
   if (sameFileName(name, files.log) || sameFileName(name, files.config) ||
       sameFileName(name, files.iconFile))
     return true;
+  if (files.photo != "0" && sameFileName(name, files.photo)) return true;
   if (!files.iconsOn) return false;
   // The EPS files are read while the prolog is written, after the document
   // has been opened; opening one of them for writing would empty it first.

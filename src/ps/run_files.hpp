@@ -1,6 +1,7 @@
 // The files of a run, taken once after the switches: the log, the
 // configuration file, the icon definition file with its entries and their
-// EPS files (read once, with icons on), the document and the sent log. The
+// EPS files (read once, with icons on), the picture behind the card, the
+// document and the sent log. The
 // check that no output is an input and the prolog both use this one set.
 #pragma once
 
@@ -16,14 +17,15 @@ struct RunFiles {
   std::string iconFile;  // the icon definition file
   IconFileRead icons;    // its entries, read with icons on; none with icons off
   bool iconsOn = false;
+  std::string photo = "0";  // the picture behind the card; "0": none
 };
 
 // The set of the settings in force; the icon file is read now when icons
 // are on.
 RunFiles runFilesOfSettings();
 // True when `name` leads to one of the files the run reads: the log, the
-// configuration file, the icon definition file and, with icons on, the EPS
-// files it lists.
+// configuration file, the icon definition file, the picture behind the
+// card and, with icons on, the files it lists.
 bool isRunInput(const RunFiles& files, const std::string& name);
 
 }  // namespace morvak

@@ -33,6 +33,7 @@
 #include "util/line_reader.hpp"
 #include "cfg/build_info.hpp"
 #include "ps/icons.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "util/strings.hpp"
 
@@ -117,35 +118,6 @@ std::optional<std::string> expectedContent(const std::string& name) {
   return bytes;
 }
 
-// The bytes of ASCII85 text; false when it holds a character that is no
-// ASCII85 digit, blank or line end, or a group that overflows.
-bool decodeAscii85(std::string_view text, std::string& out) {
-  out.clear();
-  uint64_t group = 0;
-  int n = 0;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n') continue;
-    if (c == 'z' && n == 0) {
-      out.append(4, '\0');
-      continue;
-    }
-    if (c < '!' || c > 'u') return false;
-    group = group * 85 + static_cast<uint64_t>(c - '!');
-    if (++n == 5) {
-      if (group > 0xFFFFFFFFu) return false;
-      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-      group = 0;
-      n = 0;
-    }
-  }
-  if (n == 1) return false;
-  if (n > 0) {
-    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
-    for (int b = 3; b >= 4 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-  }
-  return true;
-}
-
 // The stored copies at the front of `left`, taken off it: eps_1, eps_2 ...
 std::vector<std::string> takeStoredCopies(std::string_view& left, const std::string& out) {
   std::vector<std::string> copies;
@@ -167,7 +139,7 @@ std::vector<std::string> takeStoredCopies(std::string_view& left, const std::str
       fuzz::check(!l.empty() && l[0] == ' ' && l.size() <= 76,
                   "a line of a stored copy does not begin with a blank or is too long", out);
     std::string bytes;
-    fuzz::check(decodeAscii85(data, bytes), "a stored copy that is no ASCII85", out);
+    fuzz::check(fuzz::decodeAscii85(data, bytes), "a stored copy that is no ASCII85", out);
     fuzz::check(length == std::to_string(bytes.size()), "a stored copy of another length", out);
     copies.push_back(bytes);
     left.remove_prefix(end + 3);
@@ -235,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::MemoryDocument doc;
   fuzz::openMemoryDocument(doc);
   fileEnd = false;
-  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile));
+  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile), DocumentPictures{});
   fuzz::check(!fileEnd, "the icon list changed the line reader's end flag");
   std::fflush(p_psFile);
   const std::size_t procsEnd = doc.size;

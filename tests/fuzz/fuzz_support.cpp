@@ -388,4 +388,33 @@ void checkRoundTrip(const std::string& path) {
   checkSameConfig(written, snapshot());
 }
 
+// The bytes of ASCII85 text; false when it holds a character that is no
+// ASCII85 digit, blank or line end, or a group that overflows.
+bool decodeAscii85(std::string_view text, std::string& out) {
+  out.clear();
+  uint64_t group = 0;
+  int n = 0;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n') continue;
+    if (c == 'z' && n == 0) {
+      out.append(4, '\0');
+      continue;
+    }
+    if (c < '!' || c > 'u') return false;
+    group = group * 85 + static_cast<uint64_t>(c - '!');
+    if (++n == 5) {
+      if (group > 0xFFFFFFFFu) return false;
+      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+      group = 0;
+      n = 0;
+    }
+  }
+  if (n == 1) return false;
+  if (n > 0) {
+    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
+    for (int b = 3; b >= 4 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
+  }
+  return true;
+}
+
 }  // namespace morvak::fuzz

@@ -56,6 +56,10 @@ void openMemoryDocument(MemoryDocument& doc);
 // The text of a document that PS_close has closed; frees the buffer.
 std::string takeDocument(MemoryDocument& doc);
 
+// The bytes of ASCII85 text; false when it holds a character that is no
+// ASCII85 digit, blank or line end, or a group that overflows.
+bool decodeAscii85(std::string_view text, std::string& out);
+
 // The lines of a text, without their line ends; a last line without an end
 // counts as well.
 std::vector<std::string> lines(std::string_view text);

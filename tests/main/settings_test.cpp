@@ -403,6 +403,8 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "Sent log             NO",
       "QSOs per card        3",
       "Paper                A4",
+      "Photo behind cards   NO",
+      "Photo shade          0.35",
       "Label sheet          NO",
       "First label          1",
       "  ",

@@ -15,6 +15,7 @@
 #include "cfg/defaults.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/build_info.hpp"
+#include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
@@ -144,7 +145,7 @@ std::map<std::string, std::string> storedCopies(const std::string& data) {
 Written iconLines() {
   p_psFile = std::fopen("icons.ps", "w");
   testing::internal::CaptureStdout();
-  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile));
+  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile), DocumentPictures{});
   std::fflush(p_psFile);
   const long dataEnd = std::ftell(p_psFile);
   printIcons(placed);

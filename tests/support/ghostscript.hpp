@@ -37,6 +37,20 @@ struct Raster {
 // Renders page `page` as raw gray pixels (pgmraw); empty raster on failure.
 Raster renderGray(const std::string& psFile, int dpi, int page = 1);
 
+// A rendered page in colour, row 0 at the top of the page.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+struct ColourRaster {
+  int width = 0;
+  int height = 0;
+  std::string pixels;  // width * height * 3 bytes
+  // The colour at page point (x, y), as Raster::at.
+  Rgb at(double x, double y, int dpi) const;
+};
+// Renders page `page` as raw RGB pixels (ppmraw); empty raster on failure.
+ColourRaster renderColour(const std::string& psFile, int dpi, int page = 1);
+
 // A rectangle on the page, in points from the lower left corner.
 struct Rect {
   double x0, x1, y0, y1;
