@@ -269,6 +269,8 @@ TEST(LabelRun, AwkwardTextsPrintCleanly) {
       {"-greeting=\\(", "-modlbl=(", "-bandfrq=", "-frame=1"},
       {"-xchar=1", "-greeting=Tusen_takk,_Ærlig_og_blåøyd", "-rows=3"},
       {"-fixmod=)", "-fixrpt=\\", "-greeting=", "-century=20"},
+      // The photo belongs to the printed cards: a label run does not read it.
+      {"-photo=nothere.jpg"},
   };
   for (const auto& extra : settings) {
     TempDir d;
@@ -283,6 +285,7 @@ TEST(LabelRun, AwkwardTextsPrintCleanly) {
     const RunResult run = labelRun(d, args);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(contains(run.out, "Finished, 2 labels generated.")) << run.out;
+    EXPECT_FALSE(contains(run.out, "Picture")) << run.out;
     EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 1)) << extra[0];
   }
 }
