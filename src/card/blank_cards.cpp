@@ -10,11 +10,11 @@
 namespace morvak {
 
 bool QSL_completeSheet(CardSink& sink) {
-  if (labelsOn()) return completeLabels(sink.labels);
+  if (sink.doc.labels.on) return completeLabels(sink.labels, sink.doc);
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   sinkBlankCards(sink, cardsToFillSheet(crdNo));
-  if (!PS_close()) {
+  if (!PS_close(sink.doc)) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
     return false;
   }
@@ -23,17 +23,17 @@ bool QSL_completeSheet(CardSink& sink) {
 }
 
 bool QSL_blanks(long n) {
-  takeDocumentSettings();
-  if (!QSL_openDocument()) return false;
   CardSink sink;
-  if (labelsOn()) sink.labels = startLabels();
+  takeDocumentSettings(sink.doc);
+  if (!QSL_openDocument(sink.doc)) return false;
+  if (sink.doc.labels.on) sink.labels = startLabels(sink.doc);
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.
   constexpr long batch = 4096;
-  for (long left = n; left > 0 && std::ferror(p_psFile) == 0; left -= batch)
+  for (long left = n; left > 0 && std::ferror(sink.doc.file) == 0; left -= batch)
     sinkBlankCards(sink, std::min(left, batch));
   if (!QSL_completeSheet(sink)) return false;
-  storeNextLabel(sink.labels);
+  storeNextLabel(sink.labels, sink.doc);
   return true;
 }
 

@@ -20,24 +20,25 @@ namespace morvak {
 // outcome says whether the run failed.
 template <typename Read>
 Outcome cardDocument(Read read) {
-  takeDocumentSettings();
   // The files of the run, the icon file read once for all that use it.
   const RunFiles files = runFilesOfSettings();
   CardRun run;
   if (!startCardRun(run, files)) return Outcome::failed;
+  // The document the run's sink writes, shaped by the settings in force.
+  takeDocumentSettings(run.sink.doc);
   bool failed = false;
-  if (!QSL_openDocument(files)) {
+  if (!QSL_openDocument(run.sink.doc, files)) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }
-  if (labelsOn()) run.sink.labels = startLabels();
+  if (run.sink.doc.labels.on) run.sink.labels = startLabels(run.sink.doc);
   read();
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
   // The next label run goes on after the last label of this one.
-  if (written && !failed) storeNextLabel(run.sink.labels);
+  if (written && !failed) storeNextLabel(run.sink.labels, run.sink.doc);
   return written && !failed ? Outcome::done : Outcome::failed;
 }
 

@@ -55,7 +55,8 @@ bool readShape(RunShape& shape, SelectionRules& rules) {
   if (!sortOrderOf(cfg.sortOrder.s, shape.order)) shape.order = SortOrder::log;
   shape.rows = static_cast<unsigned>(std::clamp<int>(cfg.rows.i, 1, 5));
   // A label holds no more rows than fit at a readable size.
-  if (labelsOn()) shape.rows = static_cast<unsigned>(labelRows());
+  if (const int labelRows = labelRowsOfSettings(); labelRows > 0)
+    shape.rows = static_cast<unsigned>(labelRows);
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
   shape.latestRule = rules.newOnly || shape.holding;
   return true;
@@ -267,8 +268,6 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
 
 bool startCardPreview(CardPreview& p) {
   p = CardPreview{};
-  // The rows a label holds group the QSOs of a label run.
-  takeLabelSettings();
   if (!readShape(p.shape, p.rules)) return false;
   p.previewing = p.shape.selecting || p.shape.rows > 1;
   return p.previewing;

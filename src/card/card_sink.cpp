@@ -51,7 +51,7 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
     filled = static_cast<std::size_t>(build(room + filled, k, no) - room);
     no = nextSheetNumber(no, perSheet);
   }
-  sPS(std::string_view(room, filled));
+  sPS(sink.doc, std::string_view(room, filled));
   crdCntTot += static_cast<long>(cards);
   crdNo = sheetNumber(startNo, static_cast<long>(cards) - 1);
 }
@@ -59,8 +59,8 @@ static void writeCards(CardSink& sink, std::size_t cards, std::size_t guess, std
 void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
-  if (labelsOn()) {
-    sinkLabelQsos(sink.labels, batch);
+  if (sink.doc.labels.on) {
+    sinkLabelQsos(sink.labels, sink.doc, batch);
     rememberLastCard(sink.last, batch);
     return;
   }
@@ -74,29 +74,29 @@ void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
 void sinkRowCards(CardSink& sink, std::span<const CardTexts> rows,
                   std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
-  if (labelsOn()) {
-    sinkLabelRows(sink.labels, rows, starts);
+  if (sink.doc.labels.on) {
+    sinkLabelRows(sink.labels, sink.doc, rows, starts);
     return;
   }
   writeCards(sink, starts.size() - 1, 0, recordRowsRoom,
              [&](char* out, std::size_t k, int16_t no) {
-    return putCardRecordRows(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no,
+    return putCardRecordRows(sink.doc, out, rows.subspan(starts[k], starts[k + 1] - starts[k]), no,
                              sink.buffers);
   });
 }
 
 void sinkBlankCards(CardSink& sink, long n) {
-  if (labelsOn()) {
-    sinkBlankLabels(sink.labels, n);
+  if (sink.doc.labels.on) {
+    sinkBlankLabels(sink.labels, sink.doc, n);
     return;
   }
   // In batches, so that the room does not grow with the number asked for.
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {
     // A blank card of several rows has the rows of the table, all empty.
-    if (tableRows() > 1) {
+    if (tableRows(sink.doc) > 1) {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRowsRoom,
-                 [](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(out, no); });
+                 [&](char* out, std::size_t, int16_t no) { return putEmptyRecordRows(sink.doc, out, no); });
     } else {
       writeCards(sink, static_cast<std::size_t>(std::min(left, batch)), 0, recordRoom,
                  [](char* out, std::size_t, int16_t no) { return putBlankRecord(out, no); });

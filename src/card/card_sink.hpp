@@ -1,6 +1,6 @@
 // The card sink: where every reader of a log hands its QSOs, in batches.
 //
-// It numbers the cards on their sheets, builds their records into its own
+// It holds the document the cards go to, numbers the cards on their sheets, builds their records into its own
 // buffer, writes each batch to the document at once and keeps the counts
 // and the last card written. The blank cards go through the same numbering
 // and writing.
@@ -14,6 +14,7 @@
 #include "card/label_sink.hpp"
 #include "card/last_card.hpp"
 #include "card/qso.hpp"
+#include "ps/ps_file.hpp"
 
 namespace morvak {
 
@@ -21,6 +22,7 @@ namespace morvak {
 // the other in its room, which is not cleared when it is made (that would
 // cost as much as filling it): every byte is written before it is read.
 struct CardSink {
+  Document doc;  // the document its cards go to
   std::unique_ptr<char[]> records;
   std::size_t room = 0;
   CardBuffers buffers;

@@ -90,16 +90,18 @@ char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& 
   return put(out, "card\n");
 }
 
-void takeDocumentSettings() {
-  cardRows = cfg.rows.i;
-  letterPaper = cfg.paper.s == "LETTER";
-  takeLabelSettings();
+void takeDocumentSettings(Document& doc) {
+  doc.cardRows = cfg.rows.i;
+  doc.letterPaper = cfg.paper.s == "LETTER";
+  // A label sheet has its paper; a plain form CxR that of -paper.
+  doc.labels = labelFaceOfSettings();
+  if (doc.labels.on) doc.letterPaper = doc.labels.sheet.letter;
 }
 
-bool QSL_openDocument() { return QSL_openDocument(runFilesOfSettings()); }
+bool QSL_openDocument(Document& doc) { return QSL_openDocument(doc, runFilesOfSettings()); }
 
-bool QSL_openDocument(const RunFiles& files) {
-  if (!PS_print_header(files)) return false;
+bool QSL_openDocument(Document& doc, const RunFiles& files) {
+  if (!PS_print_header(doc, files)) return false;
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;
@@ -128,15 +130,15 @@ static char* putRowsHead(char* out, int16_t no) {
   return std::to_chars(out, out + 8, no).ptr;
 }
 
-char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b) {
+char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b) {
   static_assert(recordRowsRoom >= 32 + 4 * (fieldSize + std::size_t{cardRowsMax} *
                                                            (5 * fieldSize + 2 * shortSize)) +
                                        std::size_t{3} * (1 + 7 * cardRowsMax) + 32,
                 "room for every byte of a field escaped in four");
   // A card without QSOs is a blank card.
-  if (rows.empty()) return putEmptyRecordRows(out, no);
-  if (tableRows() <= 1) return putCardRecord(out, rows.front(), no, b);
-  const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(tableRows()));
+  if (rows.empty()) return putEmptyRecordRows(doc, out, no);
+  if (tableRows(doc) <= 1) return putCardRecord(out, rows.front(), no, b);
+  const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(tableRows(doc)));
   out = putRowsHead(out, no);
   out = put(out, " (");
   out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
@@ -165,8 +167,8 @@ char* putBlankRecord(char* out, int16_t no) {
   return put(out, "card\n");
 }
 
-char* putEmptyRecordRows(char* out, int16_t no) {
-  const std::size_t count = static_cast<std::size_t>(tableRows());
+char* putEmptyRecordRows(const Document& doc, char* out, int16_t no) {
+  const std::size_t count = static_cast<std::size_t>(tableRows(doc));
   // A table of one row: the blank card of one QSO.
   if (count == 1) return putBlankRecord(out, no);
   out = putRowsHead(out, no);

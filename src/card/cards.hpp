@@ -10,6 +10,7 @@
 
 #include "card/qso.hpp"
 #include "cfg/config.hpp"
+#include "ps/ps_file.hpp"
 #include "ps/run_files.hpp"
 
 namespace morvak {
@@ -58,21 +59,21 @@ inline int16_t nextSheetNumber(int16_t no, int16_t perSheet) {
 // before the first card of a document): none when the sheet is full or
 // holds none.
 long cardsToFillSheet(int16_t before);
-// Creates the PostScript file with its header and prolog and starts the card
-// numbering on a fresh sheet. False (nothing written) when the file could not
-// be created, or when it would replace one of the files of the run.
-bool QSL_openDocument(const RunFiles& files);
+// Creates the PostScript file of doc with its header and prolog and starts
+// the card numbering on a fresh sheet. False (nothing written) when the file
+// could not be created, or when it would replace one of the files of the run.
+bool QSL_openDocument(Document& doc, const RunFiles& files);
 // The same with the files of the settings in force.
-bool QSL_openDocument();
+bool QSL_openDocument(Document& doc);
 // The settings that shape the prolog (the rows of the QSO table, the paper)
-// handed to the document writer; before QSL_openDocument.
-void takeDocumentSettings();
+// taken into the document; before QSL_openDocument.
+void takeDocumentSettings(Document& doc);
 
 // The record of an empty card, with its line end, at out (room for
 // recordRoom bytes).
 char* putBlankRecord(char* out, int16_t no);
 
-// Cards of several QSOs (tableRows() above 1, see ps/prolog.hpp). The most a
+// Cards of several QSOs (tableRows(doc) above 1, see ps/prolog.hpp). The most a
 // record of a card of several rows takes with its line end: the call sign
 // and seven fields for each row of the largest table, every byte escaped in
 // four, the parentheses, the number of rows and the print command.
@@ -83,10 +84,10 @@ constexpr std::size_t recordRowsRoom = 3600;
 // beyond the table's rows are left out. With a table of one row it writes
 // the record of a card of one QSO, the first of rows; without QSOs, the
 // record of a blank card. Changes nothing but b.
-char* putCardRecordRows(char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
+char* putCardRecordRows(const Document& doc, char* out, std::span<const CardTexts> rows, int16_t no, CardBuffers& b);
 // The record of a blank card with every row of the table empty, as a blank
 // card of one QSO has its boxes, at out (room for recordRowsRoom bytes); with
 // a table of one row the record of a blank card of one QSO.
-char* putEmptyRecordRows(char* out, int16_t no);
+char* putEmptyRecordRows(const Document& doc, char* out, int16_t no);
 
 }  // namespace morvak

@@ -12,37 +12,38 @@
 
 namespace morvak {
 
-void takeLabelSettings() {
-  DocumentLabels& d = documentLabels;
-  d = DocumentLabels{};
-  if (!cfg.labels.b || !labelSheetOf(cfg.labels.s, cfg.paper.s == "LETTER", d.sheet)) return;
+DocumentLabels labelFaceOfSettings() {
+  DocumentLabels d;
+  if (!cfg.labels.b || !labelSheetOf(cfg.labels.s, cfg.paper.s == "LETTER", d.sheet)) return d;
   d.on = true;
   d.perSheet = labelsPerSheet(d.sheet);
   const int rows = std::min<int>(std::clamp<int>(cfg.rows.i, 1, labelRowsMost),
                                  labelRowsHeld(d.sheet, cfg.xchar.b));
   d.layout = labelLayout(d.sheet, rows, cfg.xchar.b);
+  return d;
 }
 
-bool labelsOn() { return documentLabels.on; }
+int labelRowsOfSettings() {
+  const DocumentLabels d = labelFaceOfSettings();
+  return d.on ? d.layout.rows : 0;
+}
 
-int labelRows() { return documentLabels.layout.rows; }
-
-std::string labelSheetNote() {
-  if (!documentLabels.on) return std::string();
-  const LabelSheet& s = documentLabels.sheet;
+std::string labelSheetNote(const Document& doc) {
+  if (!doc.labels.on) return std::string();
+  const LabelSheet& s = doc.labels.sheet;
   const int held = labelRowsHeld(s, cfg.xchar.b);
   return "Labels " + s.name + ": " + std::to_string(labelsPerSheet(s)) + " a sheet (" +
          std::to_string(s.columns) + " x " + std::to_string(s.rows) + "), " +
          std::to_string(held) + (held == 1 ? " QSO row" : " QSO rows") + " a label.";
 }
 
-LabelNumbering startLabels() {
+LabelNumbering startLabels(const Document& doc) {
   LabelNumbering n;
   n.next = cfg.labelStart.i;
-  const int perSheet = documentLabels.perSheet;
+  const int perSheet = doc.labels.perSheet;
   if (n.next < 1 || n.next > perSheet) {
     std::printf("\nThe stored start, label %d, is beyond the %d labels of sheet %s: the run "
-                "starts at label 1.\n", n.next, perSheet, documentLabels.sheet.name.c_str());
+                "starts at label 1.\n", n.next, perSheet, doc.labels.sheet.name.c_str());
     loadCfg(cfg.labelStart, "1");
     n.next = 1;
   }
@@ -55,8 +56,8 @@ namespace {
 // position, the last of its sheet or not; at most labelRecordRoom bytes,
 // giving its end), written at once.
 template <typename Build>
-void writeLabels(LabelNumbering& n, std::size_t labels, Build build) {
-  const int perSheet = documentLabels.perSheet;
+void writeLabels(LabelNumbering& n, Document& doc, std::size_t labels, Build build) {
+  const int perSheet = doc.labels.perSheet;
   // Records of one QSO are mostly shorter than this; the room grows when not.
   constexpr std::size_t usualRecord = 128;
   std::size_t filled = 0;
@@ -70,45 +71,45 @@ void writeLabels(LabelNumbering& n, std::size_t labels, Build build) {
     n.pageOpen = !last;
     n.next = last ? 1 : n.next + 1;
   }
-  sPS(std::string_view(n.room.data(), filled));
+  sPS(doc, std::string_view(n.room.data(), filled));
   n.count += static_cast<long>(labels);
 }
 
 }  // namespace
 
-void sinkLabelQsos(LabelNumbering& n, std::span<const Qso> batch) {
-  writeLabels(n, batch.size(), [&](char* out, std::size_t k, int position, bool last) {
+void sinkLabelQsos(LabelNumbering& n, Document& doc, std::span<const Qso> batch) {
+  writeLabels(n, doc, batch.size(), [&](char* out, std::size_t k, int position, bool last) {
     return putLabelRecord(out, std::span<const CardTexts>(&batch[k].texts, 1), position, last,
                           n.buffers);
   });
 }
 
-void sinkLabelRows(LabelNumbering& n, std::span<const CardTexts> rows,
+void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const CardTexts> rows,
                    std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
-  writeLabels(n, starts.size() - 1, [&](char* out, std::size_t k, int position, bool last) {
+  writeLabels(n, doc, starts.size() - 1, [&](char* out, std::size_t k, int position, bool last) {
     return putLabelRecord(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), position,
                           last, n.buffers);
   });
 }
 
-void sinkBlankLabels(LabelNumbering& n, long count) {
-  const int rows = labelRows();
+void sinkBlankLabels(LabelNumbering& n, Document& doc, long count) {
+  const int rows = doc.labels.layout.rows;
   // In batches, so that the room does not grow with the number asked for.
   constexpr long batch = 4096;
   for (long left = count; left > 0; left -= batch) {
-    writeLabels(n, static_cast<std::size_t>(std::min(left, batch)),
+    writeLabels(n, doc, static_cast<std::size_t>(std::min(left, batch)),
                 [&](char* out, std::size_t, int position, bool last) {
                   return putBlankLabelRecord(out, rows, position, last);
                 });
   }
 }
 
-bool completeLabels(LabelNumbering& n) {
+bool completeLabels(LabelNumbering& n, Document& doc) {
   // The free labels of the last sheet stay empty, for the next run.
-  if (n.pageOpen) oPS("showpage");
+  if (n.pageOpen) oPS(doc, "showpage");
   n.pageOpen = false;
-  if (!PS_close()) {
+  if (!PS_close(doc)) {
     std::printf("\nError in writing to PostScript file %s\n", cfg.dest.s.c_str());
     return false;
   }
@@ -116,9 +117,9 @@ bool completeLabels(LabelNumbering& n) {
   return true;
 }
 
-void storeNextLabel(const LabelNumbering& n) {
-  if (!documentLabels.on || n.count == 0) return;
-  const int perSheet = documentLabels.perSheet;
+void storeNextLabel(const LabelNumbering& n, const Document& doc) {
+  if (!doc.labels.on || n.count == 0) return;
+  const int perSheet = doc.labels.perSheet;
   loadCfg(cfg.labelStart, std::to_string(n.next));
   if (n.next == 1) return;
   if (n.next == perSheet) {

@@ -12,6 +12,7 @@
 
 #include "card/cards.hpp"
 #include "card/qso.hpp"
+#include "ps/ps_file.hpp"
 
 namespace morvak {
 
@@ -25,33 +26,32 @@ struct LabelNumbering {
   CardBuffers buffers;
 };
 
-// The label face of the settings (ps/label_face.hpp's documentLabels, off
-// with -labels=0) and the rows a label; before the document is opened.
-void takeLabelSettings();
-// True when the document being made is of labels.
-bool labelsOn();
-// The rows a label of the run holds: -rows, at most those of the sheet.
-int labelRows();
+// The label face of the settings: the sheet of -labels, the rows a label
+// holds (-rows, at most those that fit) and their layout; off with
+// -labels=0. Taken into the document before it is opened.
+DocumentLabels labelFaceOfSettings();
+// The rows a label of the settings holds; 0 when the settings ask for cards.
+int labelRowsOfSettings();
 // The line of -shcfg and -qptest: the sheet, its labels and the rows a label
-// holds.
-std::string labelSheetNote();
+// holds; empty for cards.
+std::string labelSheetNote(const Document& doc);
 
 // The numbering of a new document of labels: from -labelstart on; a stored
 // start beyond the sheet's labels goes back to 1, with a message.
-LabelNumbering startLabels();
+LabelNumbering startLabels(const Document& doc);
 // Labels of one QSO each, in the batch's order.
-void sinkLabelQsos(LabelNumbering& n, std::span<const Qso> batch);
+void sinkLabelQsos(LabelNumbering& n, Document& doc, std::span<const Qso> batch);
 // Labels of several QSOs, as sinkRowCards takes them.
-void sinkLabelRows(LabelNumbering& n, std::span<const CardTexts> rows,
+void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const CardTexts> rows,
                    std::span<const uint32_t> starts);
 // `count` empty labels.
-void sinkBlankLabels(LabelNumbering& n, long count);
+void sinkBlankLabels(LabelNumbering& n, Document& doc, long count);
 // Shows the last sheet when a label stands on it, closes the document and
 // prints the count. False when the document could not be written.
-bool completeLabels(LabelNumbering& n);
+bool completeLabels(LabelNumbering& n, Document& doc);
 // After a label run that succeeded: the position after the last label is
 // stored as -labelstart, 1 after a full sheet, and a line says which labels
 // of the last sheet are free.
-void storeNextLabel(const LabelNumbering& n);
+void storeNextLabel(const LabelNumbering& n, const Document& doc);
 
 }  // namespace morvak

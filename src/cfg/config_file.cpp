@@ -32,16 +32,6 @@ constexpr int cfgLines = 48;
 // The reason given for a line too long for the file.
 constexpr const char* overlongLine = "\nLine longer than 159 characters";
 
-// Set when the file exists but could not be read: then nothing of it was
-// loaded, and the file must not be overwritten with the defaults at the end
-// of the run.
-bool cfgUnreadable = false;
-
-// The owner and rights of the file as it was read; the stored command is
-// judged by the file it came from, not by the one this run writes.
-bool cfgLoaded = false;
-struct stat loadedStat {};
-
 // Gives one of the 48 lines to its element or position: an on/off element
 // through selectCfg, any other through loadCfg.
 bool handleLine(int n, std::string& line) {
@@ -69,11 +59,10 @@ bool handleLaterLine(const std::string& line, bool overlong) {
   return applySetting(*s, value);
 }
 
-void reportUnreadable(const char* reason) {
-  std::printf("\nThe configuration file %s cannot be read: %s\n", defCfgFile.c_str(), reason);
-  std::printf("It is left as it is; no switch is applied and no cards are made.\n");
-  cfgUnreadable = true;
-  noteFailure();
+void noteUnreadable(ConfigFileState& state, const char* reason) {
+  state.failure = "\nThe configuration file " + defCfgFile + " cannot be read: " + reason +
+                  "\nIt is left as it is; no switch is applied and no cards are made.\n";
+  state.unreadable = true;
 }
 
 // The 48 lines of the configuration in memory, in file order, then a line
@@ -108,10 +97,9 @@ bool replaceFile(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-bool confFile() {
+Outcome confFile(ConfigFileState& state) {
   fileEnd = false;
-  cfgUnreadable = false;
-  cfgLoaded = false;
+  state = ConfigFileState{};
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
@@ -122,17 +110,17 @@ bool confFile() {
     std::printf("\nHint: Use command morvak -? to see how to set your own");
     std::printf("\n      configuration. Check it with command morvak -shcfg");
     std::printf("\n");
-    return true;
+    return Outcome::done;
   }
   if (cfgFile == nullptr) {
-    reportUnreadable(reason.c_str());
-    return false;
+    noteUnreadable(state, reason.c_str());
+    return Outcome::failed;
   }
-  cfgLoaded = fstat(fileno(cfgFile), &loadedStat) == 0;
-  const bool verdict = readCfgFile();
+  state.loaded = fstat(fileno(cfgFile), &state.loadedStat) == 0;
+  const bool verdict = readCfgFile(state);
+  if (state.unreadable) return Outcome::failed;
   // A refused last line of an overlong file stops the run's switches.
-  if (!verdict) noteRefusal();
-  return verdict && !cfgUnreadable;
+  return verdict ? Outcome::done : Outcome::refused;
 }
 
 // Reads the lines in order: the 48 by their place, the later ones by their
@@ -140,7 +128,7 @@ bool confFile() {
 // had; a line longer than 159 characters is one refused line, so the lines
 // after it keep their places. Only a refused line 47 of a file that goes on
 // after it makes the read fail.
-bool readCfgFile() {
+bool readCfgFile(ConfigFileState& state) {
   if (cfgFile == nullptr) return false;
   errType.clear();
   long lineNo = 0;
@@ -170,23 +158,23 @@ bool readCfgFile() {
     if (lineNo == cfgLines - 1) lastRefused = !ok;
     ++lineNo;
   }
-  if (std::ferror(cfgFile)) reportUnreadable(std::strerror(errno != 0 ? errno : EIO));
+  if (std::ferror(cfgFile)) noteUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
   std::fclose(cfgFile);
   cfgFile = nullptr;
   return verdict;
 }
 
-bool writeCfgFile() {
+bool writeCfgFile(const ConfigFileState& state) {
   // Nothing was loaded from an unreadable file: keep it as it is.
-  if (cfgUnreadable) return true;
+  if (state.unreadable) return true;
   if (cfg.myMail.b && cfg.myBBS.b) selectCfg(cfg.myMail, "0");
   return replaceFile(defCfgFile, cfgText());
 }
 
-bool storedCommandAllowed() {
-  if (cfgUnreadable) return false;
+bool storedCommandAllowed(const ConfigFileState& state) {
+  if (state.unreadable) return false;
   // Without a file to read, the command came from this run's own switches.
-  if (!cfgLoaded) return true;
+  if (!state.loaded) return true;
   const char* name = defCfgFile.c_str();
   const auto refuse = [name](const char* why) {
     std::printf("\nStored command not run: %s %s\n", name, why);
@@ -199,7 +187,7 @@ bool storedCommandAllowed() {
     return stat(directoryOf(file).c_str(), &dir) != 0 || (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   };
   // The file as it was read: the target, when the name is a symbolic link.
-  const struct stat& st = loadedStat;
+  const struct stat& st = state.loadedStat;
   if (st.st_uid != geteuid()) return refuse("belongs to another user");
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return refuse("can be written by group or others");
   struct stat named {};

@@ -40,7 +40,7 @@ static std::string lockFileName() {
 
 // The stored command acts on what the run made (it prints the document, for
 // one), so it runs only after a run in which nothing failed.
-static void runStoredCommand() {
+static void runStoredCommand(const ConfigFileState& file) {
   if (!cfg.oscall.b) return;
   // A refused switch leaves whole files behind; a failed read or write may
   // not (a document cut short must not go to the printer).
@@ -48,7 +48,7 @@ static void runStoredCommand() {
     std::printf("\nStored command not run: the run failed\n");
     return;
   }
-  if (storedCommandAllowed()) runCommand(cfg.oscall.s);
+  if (storedCommandAllowed(file)) runCommand(cfg.oscall.s);
 }
 
 // Two runs in one directory take turns from reading the configuration to
@@ -62,15 +62,18 @@ static int run(int argc, char** argv) {
   if (answerUsageWords(argc, argv)) return exitStatus;
   printBanner();
   takeRunLock(lockFileName());
-  if (getCfg(argc, argv)) generateCards();
-  const bool written = writeCfgFile();
+  // The configuration file as this run read it, for its write and the
+  // stored command.
+  ConfigFileState file;
+  if (getCfg(file, argc, argv)) generateCards();
+  const bool written = writeCfgFile(file);
   releaseRunLock();
   if (!written) {
     std::printf("\nError in writing to configuration file\n");
     noteFailure();
     return exitStatus;
   }
-  runStoredCommand();
+  runStoredCommand(file);
   return exitStatus;
 }
 

@@ -37,9 +37,10 @@ constexpr long maxBlanks = 32768;
 // position test and the configuration display end with a line that says
 // so. Nothing with A4, or where the margin is kept.
 void showLetterMarginNote() {
-  takeDocumentSettings();
+  Document doc;
+  takeDocumentSettings(doc);
   // Labels: the sheet and the rows a label holds.
-  const std::string note = labelsOn() ? labelSheetNote() : letterMarginNote();
+  const std::string note = doc.labels.on ? labelSheetNote(doc) : letterMarginNote(doc);
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 
@@ -91,11 +92,14 @@ const ActionSwitch* findAction(std::string_view name) {
 
 std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 
-bool getCfg(int argc, char** argv) {
+bool getCfg(ConfigFileState& file, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
   defCfgFile = "morvak.cfg";
-  bool ok = confFile();
+  const Outcome read = confFile(file);
+  std::fputs(file.failure.c_str(), stdout);
+  noteOutcome(read);
+  bool ok = read == Outcome::done;
   for (int k = 1; k < argc && ok; ++k) {
     if (!redefCfg(argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);

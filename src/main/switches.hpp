@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
 
 namespace morvak {
 
@@ -21,7 +22,9 @@ struct ActionSwitch {
 
 std::span<const ActionSwitch> actionSwitches();
 
-bool getCfg(int argc, char** argv);
+// The configuration file read into `file`, then the switches of the command
+// line; true when cards are to be made.
+bool getCfg(ConfigFileState& file, int argc, char** argv);
 bool redefCfg(std::string_view s);
 bool chk_blanks(std::string_view p);
 

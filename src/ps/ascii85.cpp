@@ -7,7 +7,7 @@
 
 namespace morvak {
 
-void writeAscii85Lines(std::string_view bytes) {
+void writeAscii85Lines(Document& doc, std::string_view bytes) {
   constexpr std::size_t lineLength = 75;
   constexpr std::size_t block = std::size_t{1} << 16;
   std::string out;
@@ -24,7 +24,7 @@ void writeAscii85Lines(std::string_view bytes) {
       ++column;
     }
     if (out.size() >= block) {
-      sPS(out);
+      sPS(doc, out);
       out.clear();
     }
   };
@@ -46,7 +46,7 @@ void writeAscii85Lines(std::string_view bytes) {
   }
   if (column == 0) out += ' ';
   out += "~>";
-  oPS(out);
+  oPS(doc, out);
 }
 
 }  // namespace morvak

@@ -101,7 +101,7 @@ bool isOwnFile(const std::string& name) {
   return false;
 }
 
-bool readEps(const std::string& name, std::string_view psName) {
+bool readEps(Document& doc, const std::string& name, std::string_view psName) {
   if (isOwnFile(name)) {
     std::printf("File %s is the output file or the log, not copied\n", name.c_str());
     return false;
@@ -135,8 +135,8 @@ bool readEps(const std::string& name, std::string_view psName) {
   head += ' ';
   head += std::to_string(bytes.size());
   head += " store_eps";
-  oPS(head);
-  writeAscii85Lines(bytes);
+  oPS(doc, head);
+  writeAscii85Lines(doc, bytes);
   return true;
 }
 

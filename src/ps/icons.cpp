@@ -40,7 +40,7 @@
 
 namespace morvak {
 
-void PS_epsf_procs() {
+void PS_epsf_procs(Document& doc) {
   static constexpr std::string_view lines[] = {
       "/BeginEPSF {",
       "  /b4_Inc_state save def            % state before the image",
@@ -64,7 +64,7 @@ void PS_epsf_procs() {
       "  b4_Inc_state restore              % back to the state before it",
       "} bind def",
   };
-  for (std::string_view line : lines) oPS(line);
+  for (std::string_view line : lines) oPS(doc, line);
 }
 
 // The scale is written in the shortest fixed-point form that reads back as
@@ -112,12 +112,12 @@ static constexpr std::string_view epsDataProcs[] = {
 
 static std::string copyName(std::size_t copy) { return "eps_" + std::to_string(copy); }
 
-void PS_eps_data_procs() {
-  for (std::string_view line : epsDataProcs) oPS(line);
+void PS_eps_data_procs(Document& doc) {
+  for (std::string_view line : epsDataProcs) oPS(doc, line);
 }
 
-PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pictures) {
-  PS_eps_data_procs();
+PlacedIcons PS_icon_data(Document& doc, const IconFileRead& icons, const DocumentPictures& pictures) {
+  PS_eps_data_procs(doc);
   // What the reading of the icon file had to tell is told here, where the
   // file's entries are used.
   reportIconFile(icons);
@@ -145,7 +145,7 @@ PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pict
       if (known != copies.end()) {
         copy = known->second;
       } else {
-        if (readEps(e.name, copyName(stored + 1))) copy = ++stored;
+        if (readEps(doc, e.name, copyName(stored + 1))) copy = ++stored;
         copies.emplace(e.name, copy);
       }
     }
@@ -154,16 +154,16 @@ PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pict
   return placedIcons;
 }
 
-void printIcons(const PlacedIcons& placedIcons) {
+void printIcons(Document& doc, const PlacedIcons& placedIcons) {
   for (const PlacedIcon& p : placedIcons) {
     if (!p.picture.empty()) {
-      oPS(p.picture);
+      oPS(doc, p.picture);
       continue;
     }
-    oPS("BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
+    oPS(doc, "BeginEPSF " + std::to_string(p.entry.x) + " " + std::to_string(p.entry.y) +
         " translate " + scaleText(p.entry.scale) + " dup scale ");
-    if (p.copy != 0) oPS(copyName(p.copy) + " run_eps");
-    oPS("EndEPSF");
+    if (p.copy != 0) oPS(doc, copyName(p.copy) + " run_eps");
+    oPS(doc, "EndEPSF");
   }
 }
 

@@ -9,6 +9,8 @@
 
 namespace morvak {
 
+struct Document;
+
 extern std::string iconFile;  // "MORVAK.ICS"
 
 struct DocumentPictures;
@@ -48,7 +50,7 @@ struct PlacedIcon {
 using PlacedIcons = std::vector<PlacedIcon>;
 
 // BeginEPSF and EndEPSF, written into the prolog when icons are on.
-void PS_epsf_procs();
+void PS_epsf_procs(Document& doc);
 // Creates the icon definition file with its header when no file of that
 // name exists, then runs the user's editor on it. A header that cannot be
 // written whole is reported, its file removed and the run marked failed.
@@ -61,20 +63,20 @@ void setIcons();
 // entry either way.
 bool readIconEntries(std::vector<IconEntry>& entries, bool report);
 // The procedures that keep an EPS file's bytes and run them.
-void PS_eps_data_procs();
+void PS_eps_data_procs(Document& doc);
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
 // the entries name, each once; the read's report is printed. Gives the
 // entries for printIcons; an entry that `pictures` found to be a JPEG or PNG
 // picture is drawn from its kept copy instead.
-PlacedIcons PS_icon_data(const IconFileRead& icons, const DocumentPictures& pictures);
+PlacedIcons PS_icon_data(Document& doc, const IconFileRead& icons, const DocumentPictures& pictures);
 // The bracket of every entry placed by PS_icon_data, inside printcard.
-void printIcons(const PlacedIcons& icons);
+void printIcons(Document& doc, const PlacedIcons& icons);
 // Writes the PostScript of an EPS file into the document as the stored copy
 // named `psName` (an array of strings). False (with a message) when the
 // file cannot be read, its binary header points outside it, or it is the
 // output file or the log; nothing is written then.
-bool readEps(const std::string& name, std::string_view psName);
+bool readEps(Document& doc, const std::string& name, std::string_view psName);
 // True when the name leads to the document being written or to the log:
 // copying either into the document would read what is being written, or
 // put the whole log into the prolog.

@@ -89,27 +89,26 @@ std::string numbers(const double* v, std::size_t n) {
 }
 
 // A font of the label, re-encoded with the extended alphabet when it is on.
-void labelFont(const char* name, const char* base, bool xchar) {
+void labelFont(Document& doc, const char* name, const char* base, bool xchar) {
   const std::string n(name);
   if (xchar) {
-    oPS(std::string("/") + base + " /" + n + "ISO ISOvec ReEnc /" + n + " /" + n +
+    oPS(doc, std::string("/") + base + " /" + n + "ISO ISOvec ReEnc /" + n + " /" + n +
         "ISO findfont def");
   } else {
-    oPS("/" + n + " /" + base + " findfont def");
+    oPS(doc, "/" + n + " /" + base + " findfont def");
   }
 }
 
 // A text of the configuration as a PostScript string in the card's alphabet,
 // and the rest of its line.
-void textLine(const std::string& head, std::string_view text, const std::string& tail) {
-  sPS(head);
-  prt_my(text);
-  oPS(tail);
+void textLine(Document& doc, const std::string& head, std::string_view text,
+              const std::string& tail) {
+  sPS(doc, head);
+  prt_my(doc, text);
+  oPS(doc, tail);
 }
 
 }  // namespace
-
-DocumentLabels documentLabels;
 
 int labelRowsHeld(const LabelSheet& s, bool xchar) {
   const Frame f = frameOf(s, xchar);
@@ -144,7 +143,8 @@ LabelLayout labelLayout(const LabelSheet& s, int rows, bool xchar) {
   return l;
 }
 
-void writeLabelProlog(const LabelSheet& s, const LabelLayout& l, bool frame, bool xchar) {
+void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, bool frame,
+                      bool xchar) {
   const int count = labelsPerSheet(s);
   std::string xs;
   std::string ys;
@@ -157,61 +157,61 @@ void writeLabelProlog(const LabelSheet& s, const LabelLayout& l, bool frame, boo
     xs += num(b.x);
     ys += num(b.y);
   }
-  oPS("% Labels " + s.name + ": " + std::to_string(s.columns) + " x " + std::to_string(s.rows) +
+  oPS(doc, "% Labels " + s.name + ": " + std::to_string(s.columns) + " x " + std::to_string(s.rows) +
       ", the lower left corner of each, left to right, then top to bottom.");
-  oPS("/lbl_x [" + xs + "] def");
-  oPS("/lbl_y [" + ys + "] def");
-  oPS("/lbl_w " + num(s.width) + " def /lbl_h " + num(s.height) + " def /lbl_m " +
+  oPS(doc, "/lbl_x [" + xs + "] def");
+  oPS(doc, "/lbl_y [" + ys + "] def");
+  oPS(doc, "/lbl_w " + num(s.width) + " def /lbl_h " + num(s.height) + " def /lbl_m " +
       num(labelInnerMargin) + " def");
-  oPS("/lbl_callsize " + num(l.callSize) + " def /lbl_capsize " + num(l.captionSize) +
+  oPS(doc, "/lbl_callsize " + num(l.callSize) + " def /lbl_capsize " + num(l.captionSize) +
       " def /lbl_rowsize " + num(l.rowSize) + " def /lbl_greetsize " + num(l.greetingSize) +
       " def");
-  oPS("/lbl_callbase " + num(l.callBase) + " def /lbl_capbase " + num(l.captionBase) +
+  oPS(doc, "/lbl_callbase " + num(l.callBase) + " def /lbl_capbase " + num(l.captionBase) +
       " def /lbl_row1 " + num(l.firstRowBase) + " def /lbl_pitch " + num(l.rowPitch) +
       " def /lbl_greetbase " + num(l.greetingBase) + " def");
-  oPS("/lbl_colx " + numbers(l.columnX.data(), l.columnX.size()) + " def");
-  oPS("/lbl_colw " + numbers(l.columnW.data(), l.columnW.size()) + " def");
-  sPS("/lbl_caps [(YEAR) (MONTH) (DAY) (UTC) ");
-  prt_my(cfg.bandFrq.s);
-  prt_my(cfg.modlbl.s);
-  oPS("(RST)] def");
-  textLine("/lbl_greeting ", cfg.greeting.s, " def");
-  labelFont("lbl_fontcall", "Helvetica-Bold", xchar);
-  labelFont("lbl_fonttext", "Helvetica", xchar);
-  labelFont("lbl_fontrow", "Courier", xchar);
-  oPS("% String, width: the string shown, set narrower when it is wider.");
-  oPS("/lbl_fit {/lbl_fw exch def dup stringwidth pop dup lbl_fw gt");
-  oPS("  {lbl_fw exch div gsave 1 scale show grestore} {pop show} ifelse} def");
-  oPS("% Font, size, width, string: the font set at the size, or smaller so that");
-  oPS("% the string fits the width, but not below 5 points.");
-  oPS("/lbl_size {/lbl_tx exch def /lbl_fw exch def /lbl_sz exch def dup 1 scalefont setfont");
-  oPS("  lbl_tx stringwidth pop dup 0 gt {lbl_fw exch div} {pop lbl_sz} ifelse");
-  oPS("  dup lbl_sz gt {pop lbl_sz} if dup 5 lt {pop 5} if scalefont setfont} def");
-  oPS("% Call sign: after the caption, as large as it fits; cut at the margin.");
-  oPS("/lbl_call {lbl_fonttext lbl_capsize scalefont setfont");
-  oPS("  lbl_m lbl_callbase moveto (To Radio : ) show currentpoint pop /lbl_cx exch def");
-  oPS("  /lbl_cw lbl_w lbl_m sub lbl_cx sub def lbl_fontcall lbl_callsize lbl_cw 3 index lbl_size");
-  oPS("  gsave lbl_cx 0 lbl_cw lbl_h rectclip lbl_cx lbl_callbase moveto show grestore} def");
-  oPS("/lbl_captions {lbl_fonttext lbl_capsize scalefont setfont 0 1 6 {/lbl_k exch def");
-  oPS("  lbl_colx lbl_k get lbl_capbase moveto lbl_caps lbl_k get lbl_colw lbl_k get lbl_fit}");
-  oPS("  for} def");
-  oPS("% Greeting: centred, as large as it fits; cut at the margins.");
-  oPS("/lbl_greet {lbl_fonttext lbl_greetsize lbl_w lbl_m 2 mul sub lbl_greeting lbl_size");
-  oPS("  lbl_greeting stringwidth pop lbl_w lbl_m 2 mul sub 2 copy gt {exch} if pop");
-  oPS("  lbl_w exch sub 2 div /lbl_gx exch def gsave lbl_m 0 lbl_w lbl_m 2 mul sub lbl_h");
-  oPS("  rectclip lbl_gx lbl_greetbase moveto lbl_greeting show grestore} def");
-  oPS("% Seven texts of a QSO, the number of its row (0 the top one).");
-  oPS("/lbl_row {/lbl_r exch def lbl_fontrow lbl_rowsize scalefont setfont");
-  oPS("  6 -1 0 {/lbl_k exch def lbl_colx lbl_k get lbl_row1 lbl_r lbl_pitch mul sub moveto");
-  oPS("  lbl_colw lbl_k get lbl_fit} for} def");
-  oPS("% Position, call sign, seven texts for each QSO, the number of QSOs.");
-  oPS("/printlabel {/lbl_n exch def gsave");
-  oPS("  lbl_n 7 mul 1 add index 1 sub dup lbl_x exch get exch lbl_y exch get translate");
+  oPS(doc, "/lbl_colx " + numbers(l.columnX.data(), l.columnX.size()) + " def");
+  oPS(doc, "/lbl_colw " + numbers(l.columnW.data(), l.columnW.size()) + " def");
+  sPS(doc, "/lbl_caps [(YEAR) (MONTH) (DAY) (UTC) ");
+  prt_my(doc, cfg.bandFrq.s);
+  prt_my(doc, cfg.modlbl.s);
+  oPS(doc, "(RST)] def");
+  textLine(doc, "/lbl_greeting ", cfg.greeting.s, " def");
+  labelFont(doc, "lbl_fontcall", "Helvetica-Bold", xchar);
+  labelFont(doc, "lbl_fonttext", "Helvetica", xchar);
+  labelFont(doc, "lbl_fontrow", "Courier", xchar);
+  oPS(doc, "% String, width: the string shown, set narrower when it is wider.");
+  oPS(doc, "/lbl_fit {/lbl_fw exch def dup stringwidth pop dup lbl_fw gt");
+  oPS(doc, "  {lbl_fw exch div gsave 1 scale show grestore} {pop show} ifelse} def");
+  oPS(doc, "% Font, size, width, string: the font set at the size, or smaller so that");
+  oPS(doc, "% the string fits the width, but not below 5 points.");
+  oPS(doc, "/lbl_size {/lbl_tx exch def /lbl_fw exch def /lbl_sz exch def dup 1 scalefont setfont");
+  oPS(doc, "  lbl_tx stringwidth pop dup 0 gt {lbl_fw exch div} {pop lbl_sz} ifelse");
+  oPS(doc, "  dup lbl_sz gt {pop lbl_sz} if dup 5 lt {pop 5} if scalefont setfont} def");
+  oPS(doc, "% Call sign: after the caption, as large as it fits; cut at the margin.");
+  oPS(doc, "/lbl_call {lbl_fonttext lbl_capsize scalefont setfont");
+  oPS(doc, "  lbl_m lbl_callbase moveto (To Radio : ) show currentpoint pop /lbl_cx exch def");
+  oPS(doc, "  /lbl_cw lbl_w lbl_m sub lbl_cx sub def lbl_fontcall lbl_callsize lbl_cw 3 index lbl_size");
+  oPS(doc, "  gsave lbl_cx 0 lbl_cw lbl_h rectclip lbl_cx lbl_callbase moveto show grestore} def");
+  oPS(doc, "/lbl_captions {lbl_fonttext lbl_capsize scalefont setfont 0 1 6 {/lbl_k exch def");
+  oPS(doc, "  lbl_colx lbl_k get lbl_capbase moveto lbl_caps lbl_k get lbl_colw lbl_k get lbl_fit}");
+  oPS(doc, "  for} def");
+  oPS(doc, "% Greeting: centred, as large as it fits; cut at the margins.");
+  oPS(doc, "/lbl_greet {lbl_fonttext lbl_greetsize lbl_w lbl_m 2 mul sub lbl_greeting lbl_size");
+  oPS(doc, "  lbl_greeting stringwidth pop lbl_w lbl_m 2 mul sub 2 copy gt {exch} if pop");
+  oPS(doc, "  lbl_w exch sub 2 div /lbl_gx exch def gsave lbl_m 0 lbl_w lbl_m 2 mul sub lbl_h");
+  oPS(doc, "  rectclip lbl_gx lbl_greetbase moveto lbl_greeting show grestore} def");
+  oPS(doc, "% Seven texts of a QSO, the number of its row (0 the top one).");
+  oPS(doc, "/lbl_row {/lbl_r exch def lbl_fontrow lbl_rowsize scalefont setfont");
+  oPS(doc, "  6 -1 0 {/lbl_k exch def lbl_colx lbl_k get lbl_row1 lbl_r lbl_pitch mul sub moveto");
+  oPS(doc, "  lbl_colw lbl_k get lbl_fit} for} def");
+  oPS(doc, "% Position, call sign, seven texts for each QSO, the number of QSOs.");
+  oPS(doc, "/printlabel {/lbl_n exch def gsave");
+  oPS(doc, "  lbl_n 7 mul 1 add index 1 sub dup lbl_x exch get exch lbl_y exch get translate");
   // The outline inside the label, also where the label meets the edge of the sheet.
-  if (frame) oPS("  0.3 setlinewidth 0.15 0.15 lbl_w 0.3 sub lbl_h 0.3 sub rectstroke");
-  oPS("  lbl_n 7 mul index lbl_call lbl_captions lbl_greet");
-  oPS("  lbl_n 1 sub -1 0 {lbl_row} for pop pop grestore} def");
-  oPS("/print1label {printlabel showpage} def");
+  if (frame) oPS(doc, "  0.3 setlinewidth 0.15 0.15 lbl_w 0.3 sub lbl_h 0.3 sub rectstroke");
+  oPS(doc, "  lbl_n 7 mul index lbl_call lbl_captions lbl_greet");
+  oPS(doc, "  lbl_n 1 sub -1 0 {lbl_row} for pop pop grestore} def");
+  oPS(doc, "/print1label {printlabel showpage} def");
 }
 
 }  // namespace morvak

@@ -48,19 +48,22 @@ int labelRowsHeld(const LabelSheet& s, bool xchar = false);
 // for an accent.
 LabelLayout labelLayout(const LabelSheet& s, int rows, bool xchar = false);
 
-// The label face of the document being written; off for a document of cards.
+struct Document;
+
+// The label face of a document, taken from the settings with its paper and
+// rows; off for a document of cards.
 struct DocumentLabels {
   bool on = false;
   LabelSheet sheet;
   LabelLayout layout;  // its rows: -rows, at most those a label holds
   int perSheet = 0;    // labels a sheet
 };
-extern DocumentLabels documentLabels;
 
 // The label face's part of the prolog: the paper, the places of the labels,
 // the sizes of the layout, the fonts and the procedures printlabel and
 // print1label that the label records call. `frame` draws each label's
 // outline; `xchar` re-encodes the fonts with ISOvec (written before).
-void writeLabelProlog(const LabelSheet& s, const LabelLayout& l, bool frame, bool xchar);
+void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, bool frame,
+                      bool xchar);
 
 }  // namespace morvak

@@ -12,15 +12,15 @@
 
 namespace morvak {
 
-static void writeLines(std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) oPS(line);
+static void writeLines(Document& doc, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) oPS(doc, line);
 }
 
 // The NRRL diamond: drawn straight in card coordinates from a few named
 // parameters (top vertex at 330 250, 200 high, 100 wide), one procedure per
 // part. It leaves gray 0 behind for the frame and boxes drawn after it.
-void PS_NRRL_logo() {
-  writeLines({
+void PS_NRRL_logo(Document& doc) {
+  writeLines(doc, {
       "/start_x 330 def /start_y 250 def",
       "/d_dy 100 def /d_dx d_dy 2 div def /ros d_dy 8 div def",
       "/d_dxm d_dx -1 mul def /d_dym d_dy -1 mul def",
@@ -95,8 +95,8 @@ void PS_NRRL_logo() {
 // 200 high, narrowed to 85 %, with the letters and a schematic of antenna,
 // coil and ground in white on the filled body. soc_logo places the centre at
 // 330 150 of the card.
-void PS_ARRL_logo() {
-  writeLines({
+void PS_ARRL_logo(Document& doc) {
+  writeLines(doc, {
       "% ARRL emblem: a diamond with the society's initials around a",
       "% schematic of antenna, loading coil and ground. Drawn in PostScript",
       "% for this program after the society's published emblem.",
@@ -160,8 +160,8 @@ void PS_ARRL_logo() {
 // The RSGB diamond in outline: a schematic of antenna, capacitor and ground
 // clipped to the inner rhombus, and the name across the middle. Drawn from
 // the lower left corner of its box; soc_logo puts that at 303 63.
-void PS_RSGB_logo() {
-  writeLines({
+void PS_RSGB_logo(Document& doc) {
+  writeLines(doc, {
       "% RSGB emblem: an outlined diamond holding a schematic of antenna,",
       "% capacitor and ground, with the society's initials across it.",
       "% Drawn in PostScript for this program after the society's emblem.",
@@ -193,8 +193,8 @@ void PS_RSGB_logo() {
 // The DARC diamond: a filled body with the letters D, A, R, C and a
 // schematic of antenna, coil and ground in white. darc-diamond ends with the
 // grestore that matches the gsave of soc_logo.
-void PS_DARC_logo() {
-  writeLines({
+void PS_DARC_logo(Document& doc) {
+  writeLines(doc, {
       "% DARC emblem: a filled diamond with the society's initials and a",
       "% schematic of antenna, coil and ground in white.",
       "% Drawn in PostScript for this program after the society's emblem.",
@@ -245,17 +245,17 @@ void PS_DARC_logo() {
   });
 }
 
-bool PS_logo() {
+bool PS_logo(Document& doc) {
   if (!cfg.logo.b) return false;
   const std::string& name = cfg.logo.s;
   if (name == "NRRL") {
-    PS_NRRL_logo();
+    PS_NRRL_logo(doc);
   } else if (name == "ARRL") {
-    PS_ARRL_logo();
+    PS_ARRL_logo(doc);
   } else if (name == "RSGB") {
-    PS_RSGB_logo();
+    PS_RSGB_logo(doc);
   } else if (name == "DARC") {
-    PS_DARC_logo();
+    PS_DARC_logo(doc);
   } else {
     return false;
   }

@@ -3,12 +3,14 @@
 
 namespace morvak {
 
-void PS_NRRL_logo();
-void PS_ARRL_logo();
-void PS_RSGB_logo();
-void PS_DARC_logo();
+struct Document;
+
+void PS_NRRL_logo(Document& doc);
+void PS_ARRL_logo(Document& doc);
+void PS_RSGB_logo(Document& doc);
+void PS_DARC_logo(Document& doc);
 // Writes the logo selected by cfg.logo (on, and one of the four names
 // exactly). False when no logo was written.
-bool PS_logo();
+bool PS_logo(Document& doc);
 
 }  // namespace morvak

@@ -138,9 +138,9 @@ std::string imageMatrix(long w, long h, int orientation) {
   }
 }
 
-void writeStored(const std::string& name, std::string_view bytes) {
-  oPS("/" + name + " " + std::to_string(bytes.size()) + " store_eps");
-  writeAscii85Lines(bytes);
+void writeStored(Document& doc, const std::string& name, std::string_view bytes) {
+  oPS(doc, "/" + name + " " + std::to_string(bytes.size()) + " store_eps");
+  writeAscii85Lines(doc, bytes);
 }
 
 // The image dictionary of the pixels (or of the mask) of a kept picture.
@@ -159,20 +159,20 @@ std::string imageDict(const PictureCopy& c, std::size_t n, bool mask) {
   return d;
 }
 
-void writeCopy(const PictureCopy& c, std::size_t n) {
+void writeCopy(Document& doc, const PictureCopy& c, std::size_t n) {
   const std::string name = copyName(n);
-  writeStored(name + "_data", c.data);
-  if (!c.mask.empty()) writeStored(name + "_mask", c.mask);
-  oPS("/" + name + " {" + colourSpace(c.components) + " setcolorspace");
+  writeStored(doc, name + "_data", c.data);
+  if (!c.mask.empty()) writeStored(doc, name + "_mask", c.mask);
+  oPS(doc, "/" + name + " {" + colourSpace(c.components) + " setcolorspace");
   if (c.mask.empty()) {
-    oPS("  " + imageDict(c, n, false) + " image} def");
+    oPS(doc, "  " + imageDict(c, n, false) + " image} def");
     return;
   }
   // The mask's 1 bits leave the card as it is below them.
-  oPS("  <</ImageType 3 /InterleaveType 3");
-  oPS("    /DataDict " + imageDict(c, n, false));
-  oPS("    /MaskDict " + imageDict(c, n, true));
-  oPS("  >> image} def");
+  oPS(doc, "  <</ImageType 3 /InterleaveType 3");
+  oPS(doc, "    /DataDict " + imageDict(c, n, false));
+  oPS(doc, "    /MaskDict " + imageDict(c, n, true));
+  oPS(doc, "  >> image} def");
 }
 
 // The first n bytes of a file, or all it has; the error when the read
@@ -479,14 +479,14 @@ bool photoIsEps(const DocumentPictures& pictures) {
   return pictures.photo.kind == PlaceKind::eps;
 }
 
-void PS_picture_data(DocumentPictures& pictures, bool epsProcs) {
+void PS_picture_data(Document& doc, DocumentPictures& pictures, bool epsProcs) {
   if (pictures.copies.empty() && !photoIsEps(pictures)) return;
   if (!pictures.copies.empty()) {
-    if (!epsProcs) PS_eps_data_procs();
-    for (std::string_view line : pictureProcs) oPS(line);
-    for (std::size_t k = 0; k < pictures.copies.size(); ++k) writeCopy(pictures.copies[k], k + 1);
+    if (!epsProcs) PS_eps_data_procs(doc);
+    for (std::string_view line : pictureProcs) oPS(doc, line);
+    for (std::size_t k = 0; k < pictures.copies.size(); ++k) writeCopy(doc, pictures.copies[k], k + 1);
   }
-  if (photoIsEps(pictures) && !readEps(pictures.photoFile, "photo_eps")) {
+  if (photoIsEps(pictures) && !readEps(doc, pictures.photoFile, "photo_eps")) {
     pictures.photo.kind = PlaceKind::none;
     std::printf("\n");
   }
@@ -501,7 +501,7 @@ std::string pictureCall(const DocumentPictures& pictures, std::size_t entry, int
          " " + number(p.height) + " scale " + copyName(p.copy) + "} run_pic";
 }
 
-void printPhoto(const DocumentPictures& pictures) {
+void printPhoto(Document& doc, const DocumentPictures& pictures) {
   const PicturePlace& p = pictures.photo;
   if (p.kind == PlaceKind::none) return;
   // Centred on the card, the parts beyond its edges cut off.
@@ -520,7 +520,7 @@ void printPhoto(const DocumentPictures& pictures) {
     line += " scale ";
     line += copyName(p.copy);
     line += "} run_pic";
-    oPS(line);
+    oPS(doc, line);
     return;
   }
   // An EPS file, lightened through the transfer function.
@@ -530,15 +530,15 @@ void printPhoto(const DocumentPictures& pictures) {
   line += ' ';
   line += number(-p.bottom);
   line += " translate";
-  oPS(line);
+  oPS(doc, line);
   std::string transfer = "{";
   transfer += number(1.0 - p.shade);
   transfer += " mul ";
   transfer += number(p.shade);
   transfer += " add} settransfer";
-  oPS(transfer);
-  oPS("photo_eps run_eps");
-  oPS("EndEPSF");
+  oPS(doc, transfer);
+  oPS(doc, "photo_eps run_eps");
+  oPS(doc, "EndEPSF");
 }
 
 }  // namespace morvak

@@ -14,6 +14,8 @@
 
 namespace morvak {
 
+struct Document;
+
 enum class PictureKind : uint8_t { eps, jpeg, png };
 
 // The kind of a file by its first bytes (a JPEG begins with FF D8 FF, a PNG
@@ -85,12 +87,12 @@ bool photoIsEps(const DocumentPictures& pictures);
 // the EPS copies, unless `epsProcs` says they are written) and the kept
 // pictures, then the EPS copy of an EPS picture behind the card, which is
 // not drawn when it cannot be made. Nothing without pictures.
-void PS_picture_data(DocumentPictures& pictures, bool epsProcs);
+void PS_picture_data(Document& doc, DocumentPictures& pictures, bool epsProcs);
 // The line that draws entry n (from 0) of the icon definition file when it
 // is a picture, at (x, y) of the card; empty for EPS entries and none.
 std::string pictureCall(const DocumentPictures& pictures, std::size_t entry, int16_t x,
                         int16_t y);
 // The picture behind the card, inside printcard before everything else.
-void printPhoto(const DocumentPictures& pictures);
+void printPhoto(Document& doc, const DocumentPictures& pictures);
 
 }  // namespace morvak

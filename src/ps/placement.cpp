@@ -8,8 +8,6 @@
 
 namespace morvak {
 
-bool letterPaper = false;
-
 namespace {
 
 // The constants of the first card's translation (before the offsets are
@@ -28,9 +26,9 @@ constexpr FirstCard letterCards[2][4] = {
     {{"181", "-450"}, {"387", "-450"}, {"91", "-18"}, {"-25", "-27"}},  // edge on
 };
 
-FirstCard firstCard(int16_t n, bool edge) {
+FirstCard firstCard(int16_t n, bool edge, bool letter) {
   const auto k = static_cast<std::size_t>(n - 1);
-  return letterPaper ? letterCards[edge ? 1 : 0][k] : a4Cards[k];
+  return letter ? letterCards[edge ? 1 : 0][k] : a4Cards[k];
 }
 
 // A quarter inch: less than this at the sheet's edges, and a printer's
@@ -56,8 +54,8 @@ int blockHeight(int n, bool edge) {
 
 }  // namespace
 
-std::string letterMarginNote() {
-  if (!letterPaper) return std::string();
+std::string letterMarginNote(const Document& doc) {
+  if (!doc.letterPaper) return std::string();
   const int height = blockHeight(cfg.cardsPerSheet.i, cfg.edge.b);
   const int margin = (letterHeight - height) / 2;
   if (height == 0 || margin >= usualMargin) return std::string();
@@ -74,61 +72,61 @@ std::string letterMarginNote() {
 
 // The offsets are configured within -999 to 999, so every sum with the
 // constants below stays far inside 16 bits; the arithmetic is 16-bit anyway.
-void PS_sum_out(std::string_view a, std::string_view b) {
+void PS_sum_out(Document& doc, std::string_view a, std::string_view b) {
   const auto x = static_cast<int16_t>(decimalValue(a));
   const auto y = static_cast<int16_t>(decimalValue(b));
-  sPS(std::to_string(static_cast<int16_t>(x + y)));
+  sPS(doc, std::to_string(static_cast<int16_t>(x + y)));
 }
 
 // Each layout fixes the place of its first card; the offsets shift it. The
 // later cards move on from the card before, because printcard keeps the
 // coordinate system in force.
-void card_pos(int16_t n) {
+void card_pos(Document& doc, int16_t n) {
   const std::string_view x = cfg.x_offset.s;
   const std::string_view y = cfg.y_offset.s;
   const bool edge = cfg.edge.b;
   if (n < 1 || n > 4) return;
-  const FirstCard first = firstCard(n, edge);
+  const FirstCard first = firstCard(n, edge, doc.letterPaper);
   switch (n) {
     case 1:
     case 2:
-      sPS("/posCard1 {90 rotate ");
-      PS_sum_out(y, first.a);
-      sPS(" ");
-      PS_sum_out(x, first.b);
-      oPS(" translate} def");
+      sPS(doc, "/posCard1 {90 rotate ");
+      PS_sum_out(doc, y, first.a);
+      sPS(doc, " ");
+      PS_sum_out(doc, x, first.b);
+      oPS(doc, " translate} def");
       if (n == 2) {
-        sPS("/posCard2 {w_bigbox -1 mul");
-        sPS(edge ? " y_ref sub 0 " : " 0 ");
-        oPS("translate} def");
+        sPS(doc, "/posCard2 {w_bigbox -1 mul");
+        sPS(doc, edge ? " y_ref sub 0 " : " 0 ");
+        oPS(doc, "translate} def");
       }
       break;
     case 3:
-      sPS("/posCard1 {");
-      PS_sum_out(y, first.a);
-      sPS(" ");
-      PS_sum_out(x, first.b);
-      oPS(" translate} def");
-      sPS("/posCard2 {0 h_bigbox ");
-      if (edge) sPS("y_ref add ");
-      oPS("translate} def");
-      oPS("/posCard3 {posCard2} def");
+      sPS(doc, "/posCard1 {");
+      PS_sum_out(doc, y, first.a);
+      sPS(doc, " ");
+      PS_sum_out(doc, x, first.b);
+      oPS(doc, " translate} def");
+      sPS(doc, "/posCard2 {0 h_bigbox ");
+      if (edge) sPS(doc, "y_ref add ");
+      oPS(doc, "translate} def");
+      oPS(doc, "/posCard3 {posCard2} def");
       break;
     case 4:
-      sPS("/posCard1 {90 rotate ");
-      PS_sum_out(y, first.a);
-      sPS(" h_bigbox y_ref 2 mul add -1 mul ");
-      PS_sum_out(x, first.b);
-      oPS(" add translate} def");
-      sPS("/posCard2 {w_bigbox ");
-      if (edge) sPS("x_ref add ");
-      oPS("0 translate} def");
-      sPS("/posCard3 {0 h_bigbox ");
-      if (edge) sPS("y_ref add ");
-      oPS("-1 mul translate} def");
-      sPS("/posCard4 {w_bigbox ");
-      if (edge) sPS("x_ref add ");
-      oPS("-1 mul 0 translate} def");
+      sPS(doc, "/posCard1 {90 rotate ");
+      PS_sum_out(doc, y, first.a);
+      sPS(doc, " h_bigbox y_ref 2 mul add -1 mul ");
+      PS_sum_out(doc, x, first.b);
+      oPS(doc, " add translate} def");
+      sPS(doc, "/posCard2 {w_bigbox ");
+      if (edge) sPS(doc, "x_ref add ");
+      oPS(doc, "0 translate} def");
+      sPS(doc, "/posCard3 {0 h_bigbox ");
+      if (edge) sPS(doc, "y_ref add ");
+      oPS(doc, "-1 mul translate} def");
+      sPS(doc, "/posCard4 {w_bigbox ");
+      if (edge) sPS(doc, "x_ref add ");
+      oPS(doc, "-1 mul 0 translate} def");
       break;
     default:
       break;

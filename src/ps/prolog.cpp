@@ -22,8 +22,8 @@ namespace morvak {
 namespace {
 
 template <std::size_t N>
-void writeLines(const char* const (&lines)[N]) {
-  for (const char* line : lines) oPS(line);
+void writeLines(Document& doc, const char* const (&lines)[N]) {
+  for (const char* line : lines) oPS(doc, line);
 }
 
 // Re-encodes a font: base font name, new font name and an array of codes
@@ -121,116 +121,116 @@ bool isPsNumber(std::string_view t) {
 }
 
 // A box with a fixed caption: index i, procedure name, caption.
-void fixedBox(const char* i, const char* name, const char* caption) {
+void fixedBox(Document& doc, const char* i, const char* name, const char* caption) {
   const std::string n(i);
   std::string head = "/";
   head += name;
-  oPS(head + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption + ") show");
-  oPS(n + " poslittleboxdata font_QSOinfo show " + n + " poslittlebox littlebox} def");
+  oPS(doc, head + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption + ") show");
+  oPS(doc, n + " poslittleboxdata font_QSOinfo show " + n + " poslittlebox littlebox} def");
 }
 
-void writeGeometry() {
-  oPS("/inch {72 mul} def /line_space {10} def /x_ref 18 def /y_ref 18 def");
-  sPS("/margin {x_ref ");
-  sPS(marginText());
-  oPS(" add} def /h_bigbox 252 def /w_bigbox 394 def");
-  oPS("/n_w_bigbox {w_bigbox -1 mul} def /h_littlebox 22 def /w_littlebox 40 def");
-  oPS("/n_w_littlebox {w_littlebox -1 mul} def /h_qslinfo {108 y_ref add} def");
-  oPS("/h_greeting {4 h_qslinfo add h_littlebox add} def");
-  oPS("/w_greeting {margin 36 add} def /h_toRadio {y_ref h_bigbox add 36 sub} def");
-  oPS("/w_toRadio {margin} def /w_toRadio_sig {margin 0.65 inch add} def");
-  oPS("/h_bye {18 y_ref add} def /h_stn_1 {80 x_ref add} def");
-  sPS("/w_stn_info {margin");
-  sPS(cfg.ptitle.b ? " w_littlebox add" : " ");
-  oPS("} def /h_my_sig {h_bigbox 72 sub} def");
-  oPS("/w_my_sig w_toRadio_sig def /h_my_loc {h_qslinfo 11 sub} def");
-  oPS("/w_my_loc {margin 15 add} def /c_len 8 def /nc_len {c_len -1 mul} def");
-  oPS("/gray_hue { ");
-  oPS(shadeText());
-  oPS("} def");
-  oPS("/centre_boxes {w_littlebox 7 mul 2 div margin add} def");
-  oPS("/print_vertical {gsave -90 rotate show grestore} def");
-  oPS("/poslittlebox {w_littlebox mul margin add h_qslinfo } def");
-  oPS("/poslittleboxtext {w_littlebox mul margin add 0.05 inch add");
-  oPS("  h_qslinfo h_littlebox add 0.1 inch sub moveto} def");
-  oPS("/poslittleboxdata {w_littlebox mul margin add 0.05 inch add");
-  oPS(" h_qslinfo 0.05 inch add moveto} def");
+void writeGeometry(Document& doc) {
+  oPS(doc, "/inch {72 mul} def /line_space {10} def /x_ref 18 def /y_ref 18 def");
+  sPS(doc, "/margin {x_ref ");
+  sPS(doc, marginText());
+  oPS(doc, " add} def /h_bigbox 252 def /w_bigbox 394 def");
+  oPS(doc, "/n_w_bigbox {w_bigbox -1 mul} def /h_littlebox 22 def /w_littlebox 40 def");
+  oPS(doc, "/n_w_littlebox {w_littlebox -1 mul} def /h_qslinfo {108 y_ref add} def");
+  oPS(doc, "/h_greeting {4 h_qslinfo add h_littlebox add} def");
+  oPS(doc, "/w_greeting {margin 36 add} def /h_toRadio {y_ref h_bigbox add 36 sub} def");
+  oPS(doc, "/w_toRadio {margin} def /w_toRadio_sig {margin 0.65 inch add} def");
+  oPS(doc, "/h_bye {18 y_ref add} def /h_stn_1 {80 x_ref add} def");
+  sPS(doc, "/w_stn_info {margin");
+  sPS(doc, cfg.ptitle.b ? " w_littlebox add" : " ");
+  oPS(doc, "} def /h_my_sig {h_bigbox 72 sub} def");
+  oPS(doc, "/w_my_sig w_toRadio_sig def /h_my_loc {h_qslinfo 11 sub} def");
+  oPS(doc, "/w_my_loc {margin 15 add} def /c_len 8 def /nc_len {c_len -1 mul} def");
+  oPS(doc, "/gray_hue { ");
+  oPS(doc, shadeText());
+  oPS(doc, "} def");
+  oPS(doc, "/centre_boxes {w_littlebox 7 mul 2 div margin add} def");
+  oPS(doc, "/print_vertical {gsave -90 rotate show grestore} def");
+  oPS(doc, "/poslittlebox {w_littlebox mul margin add h_qslinfo } def");
+  oPS(doc, "/poslittleboxtext {w_littlebox mul margin add 0.05 inch add");
+  oPS(doc, "  h_qslinfo h_littlebox add 0.1 inch sub moveto} def");
+  oPS(doc, "/poslittleboxdata {w_littlebox mul margin add 0.05 inch add");
+  oPS(doc, " h_qslinfo 0.05 inch add moveto} def");
 }
 
-void writeBoxes() {
-  fixedBox("0", "year_box", "YEAR");
-  fixedBox("1", "month_box", "MONTH");
-  fixedBox("2", "day_box", "DAY");
-  fixedBox("3", "UTC_box", "UTC");
-  oPS("/MHz_box {4 poslittleboxtext font_QSOinfoheader");
-  prt_my(cfg.bandFrq.s);
-  oPS("show 4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox} def");
-  oPS("/mode_box {5 poslittleboxtext font_QSOinfoheader");
-  prt_my(cfg.modlbl.s);
-  oPS(" show 5 poslittleboxdata font_QSOinfo show 5 poslittlebox littlebox} def");
-  fixedBox("6", "RST_box", "RST");
+void writeBoxes(Document& doc) {
+  fixedBox(doc, "0", "year_box", "YEAR");
+  fixedBox(doc, "1", "month_box", "MONTH");
+  fixedBox(doc, "2", "day_box", "DAY");
+  fixedBox(doc, "3", "UTC_box", "UTC");
+  oPS(doc, "/MHz_box {4 poslittleboxtext font_QSOinfoheader");
+  prt_my(doc, cfg.bandFrq.s);
+  oPS(doc, "show 4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox} def");
+  oPS(doc, "/mode_box {5 poslittleboxtext font_QSOinfoheader");
+  prt_my(doc, cfg.modlbl.s);
+  oPS(doc, " show 5 poslittleboxdata font_QSOinfo show 5 poslittlebox littlebox} def");
+  fixedBox(doc, "6", "RST_box", "RST");
 }
 
-void writePrintStandard() {
-  oPS("/print_standard {centre_boxes font_info ");
-  prt_my(cfg.title.s);
-  oPS("stringwidth pop 2 div sub h_greeting moveto ");
-  prt_my(cfg.title.s);
-  oPS("show  w_toRadio h_toRadio moveto (To Radio : ) show");
-  oPS("  margin 2 inch add h_bye moveto");
-  prt_my(cfg.greeting.s);
-  oPS("  show");
+void writePrintStandard(Document& doc) {
+  oPS(doc, "/print_standard {centre_boxes font_info ");
+  prt_my(doc, cfg.title.s);
+  oPS(doc, "stringwidth pop 2 div sub h_greeting moveto ");
+  prt_my(doc, cfg.title.s);
+  oPS(doc, "show  w_toRadio h_toRadio moveto (To Radio : ) show");
+  oPS(doc, "  margin 2 inch add h_bye moveto");
+  prt_my(doc, cfg.greeting.s);
+  oPS(doc, "  show");
   if (cfg.ptitle.b) {
-    oPS("  font_infoBold margin h_stn_1 moveto (OPR) show");
-    oPS("  margin h_stn_1 line_space sub moveto (QTH) show");
-    oPS("  margin h_stn_1 line_space 2 mul sub moveto (RIG) show");
+    oPS(doc, "  font_infoBold margin h_stn_1 moveto (OPR) show");
+    oPS(doc, "  margin h_stn_1 line_space sub moveto (QTH) show");
+    oPS(doc, "  margin h_stn_1 line_space 2 mul sub moveto (RIG) show");
     if (cfg.myBBS.b || cfg.myMail.b) {
-      sPS("  margin h_stn_1 line_space 3 mul sub moveto ");
-      sPS(cfg.myBBS.b ? "(BBS)" : "(MAIL)");
-      oPS(" show");
+      sPS(doc, "  margin h_stn_1 line_space 3 mul sub moveto ");
+      sPS(doc, cfg.myBBS.b ? "(BBS)" : "(MAIL)");
+      oPS(doc, " show");
     }
   }
-  oPS("  w_toRadio h_toRadio 0.3 inch sub moveto");
-  oPS("  /Helvetica findfont 5 scalefont setfont (VALDRO morvak) print_vertical");
-  oPS("} def");
+  oPS(doc, "  w_toRadio h_toRadio 0.3 inch sub moveto");
+  oPS(doc, "  /Helvetica findfont 5 scalefont setfont (VALDRO morvak) print_vertical");
+  oPS(doc, "} def");
 }
 
-void writePrintLocal() {
-  oPS("/print_local {font_info w_stn_info h_stn_1 moveto");
-  prt_my(cfg.myName.s);
-  oPS("show w_stn_info h_stn_1 line_space sub moveto");
-  prt_my(cfg.myAddress.s);
-  oPS("show w_stn_info h_stn_1 line_space 2 mul sub moveto");
-  prt_my(cfg.myRig.s);
-  oPS("show w_stn_info h_stn_1 line_space 3 mul sub moveto");
+void writePrintLocal(Document& doc) {
+  oPS(doc, "/print_local {font_info w_stn_info h_stn_1 moveto");
+  prt_my(doc, cfg.myName.s);
+  oPS(doc, "show w_stn_info h_stn_1 line_space sub moveto");
+  prt_my(doc, cfg.myAddress.s);
+  oPS(doc, "show w_stn_info h_stn_1 line_space 2 mul sub moveto");
+  prt_my(doc, cfg.myRig.s);
+  oPS(doc, "show w_stn_info h_stn_1 line_space 3 mul sub moveto");
   // The fourth line: the packet address before the mail address.
   if (cfg.myBBS.b) {
-    prt_my(cfg.myBBS.s);
+    prt_my(doc, cfg.myBBS.s);
   } else if (cfg.myMail.b) {
-    prt_my(cfg.myMail.s);
+    prt_my(doc, cfg.myMail.s);
   }
-  if (cfg.myBBS.b || cfg.myMail.b) oPS(" show");
-  oPS("centre_boxes");
-  prt_my(cfg.myQTH.s);
-  oPS("stringwidth pop 2 div sub h_my_loc moveto");
-  prt_my(cfg.myQTH.s);
-  oPS("show centre_boxes font_mysig");
-  prt_my(cfg.mySig.s);
-  oPS("stringwidth pop 2 div sub h_my_sig moveto ");
-  prt_my(cfg.mySig.s);
-  oPS("show font_infoBold centre_boxes ");
-  prt_my(cfg.country.s);
-  oPS(" stringwidth pop 2 div sub\th_greeting 16 add moveto ");
-  prt_my(cfg.country.s);
-  oPS(" show } def");
+  if (cfg.myBBS.b || cfg.myMail.b) oPS(doc, " show");
+  oPS(doc, "centre_boxes");
+  prt_my(doc, cfg.myQTH.s);
+  oPS(doc, "stringwidth pop 2 div sub h_my_loc moveto");
+  prt_my(doc, cfg.myQTH.s);
+  oPS(doc, "show centre_boxes font_mysig");
+  prt_my(doc, cfg.mySig.s);
+  oPS(doc, "stringwidth pop 2 div sub h_my_sig moveto ");
+  prt_my(doc, cfg.mySig.s);
+  oPS(doc, "show font_infoBold centre_boxes ");
+  prt_my(doc, cfg.country.s);
+  oPS(doc, " stringwidth pop 2 div sub\th_greeting 16 add moveto ");
+  prt_my(doc, cfg.country.s);
+  oPS(doc, " show } def");
 }
 
-void writePrintPqth() {
-  oPS("/print_pqth");
-  oPS("{");
-  if (cfg.ptitle.b) oPS("  font_infoBold margin h_stn_1 line_space 4 mul sub moveto (P/QTH) show");
-  oPS("  font_info w_stn_info h_stn_1 line_space 4 mul sub moveto show");
-  oPS("} def");
+void writePrintPqth(Document& doc) {
+  oPS(doc, "/print_pqth");
+  oPS(doc, "{");
+  if (cfg.ptitle.b) oPS(doc, "  font_infoBold margin h_stn_1 line_space 4 mul sub moveto (P/QTH) show");
+  oPS(doc, "  font_info w_stn_info h_stn_1 line_space 4 mul sub moveto show");
+  oPS(doc, "} def");
 }
 
 constexpr const char* printVInfoLines[] = {
@@ -239,25 +239,25 @@ constexpr const char* printVInfoLines[] = {
     "print_vertical} def",
 };
 
-void writePrintcard(bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
-  oPS("/printcard { ");
-  printPhoto(pictures);
-  if (logo) oPS(" soc_logo ");
-  if (cfg.corners.b) oPS(" markcorners");
-  if (cfg.frame.b) oPS(" bigbox ");
-  oPS("  year_box month_box day_box UTC_box MHz_box mode_box RST_box");
-  oPS("  to_radio");
-  oPS("  print_standard print_local");
+void writePrintcard(Document& doc, bool logo, const PlacedIcons& icons, const DocumentPictures& pictures) {
+  oPS(doc, "/printcard { ");
+  printPhoto(doc, pictures);
+  if (logo) oPS(doc, " soc_logo ");
+  if (cfg.corners.b) oPS(doc, " markcorners");
+  if (cfg.frame.b) oPS(doc, " bigbox ");
+  oPS(doc, "  year_box month_box day_box UTC_box MHz_box mode_box RST_box");
+  oPS(doc, "  to_radio");
+  oPS(doc, "  print_standard print_local");
   if (cfg.pQTH.b) {
-    prt_my(cfg.pQTH.s);
-    oPS(" print_pqth");
+    prt_my(doc, cfg.pQTH.s);
+    oPS(doc, " print_pqth");
   }
   if (cfg.banner.b) {
-    prt_my(cfg.banner.s);
-    oPS(" print_v_info ");
+    prt_my(doc, cfg.banner.s);
+    oPS(doc, " print_v_info ");
   }
-  if (cfg.icons.b) printIcons(icons);
-  oPS("} def");
+  if (cfg.icons.b) printIcons(doc, icons);
+  oPS(doc, "} def");
 }
 
 // A card of several QSOs. The QSO boxes become the columns of a table with
@@ -266,16 +266,16 @@ void writePrintcard(bool logo, const PlacedIcons& icons, const DocumentPictures&
 // station) move up while the locator and the station lines move down, so
 // that nothing meets the rows. The last row stands where a card of one QSO
 // has its texts.
-void writeRowsGeometry() {
-  oPS("% The QSO boxes as a table of " + std::to_string(tableRows()) +
+void writeRowsGeometry(Document& doc) {
+  oPS(doc, "% The QSO boxes as a table of " + std::to_string(tableRows(doc)) +
       " rows; the texts around it make room.");
-  oPS("/rows " + std::to_string(tableRows()) +
+  oPS(doc, "/rows " + std::to_string(tableRows(doc)) +
       " def /row_space 9 def /h_rows {rows 1 sub row_space mul} def");
-  oPS("/h_littlebox {22 h_rows add} def /h_qslinfo {108 y_ref add h_rows 3 div sub} def");
-  oPS("/h_my_sig {h_bigbox 72 sub h_rows 2 mul 3 div add} def");
-  oPS("/h_toRadio {y_ref h_bigbox add 36 sub h_rows 2 mul 9 div add} def");
-  oPS("/h_stn_1 {80 x_ref add h_rows 2 mul 9 div sub} def");
-  oPS("/posrowdata {exch poslittleboxdata 0 rows 1 sub 3 -1 roll sub row_space mul rmoveto} def");
+  oPS(doc, "/h_littlebox {22 h_rows add} def /h_qslinfo {108 y_ref add h_rows 3 div sub} def");
+  oPS(doc, "/h_my_sig {h_bigbox 72 sub h_rows 2 mul 3 div add} def");
+  oPS(doc, "/h_toRadio {y_ref h_bigbox add 36 sub h_rows 2 mul 9 div add} def");
+  oPS(doc, "/h_stn_1 {80 x_ref add h_rows 2 mul 9 div sub} def");
+  oPS(doc, "/posrowdata {exch poslittleboxdata 0 rows 1 sub 3 -1 roll sub row_space mul rmoveto} def");
 }
 
 // The record of a card of several QSOs pushes the call sign, the seven texts
@@ -296,11 +296,9 @@ constexpr const char* printRowsLines[] = {
 
 }  // namespace
 
-int16_t cardRows = 1;
-
-int16_t tableRows() {
-  if (cardRows < 1) return 1;
-  return cardRows > cardRowsMax ? cardRowsMax : cardRows;
+int16_t tableRows(const Document& doc) {
+  if (doc.cardRows < 1) return 1;
+  return doc.cardRows > cardRowsMax ? cardRowsMax : doc.cardRows;
 }
 
 std::string marginText() {
@@ -322,79 +320,79 @@ static std::string cardAlphabet(std::string_view text) {
   return cfg.xchar.b ? utf8ToVector(text) : std::string(text);
 }
 
-void prt_my(std::string_view text) { oPS(psString(cardAlphabet(text))); }
+void prt_my(Document& doc, std::string_view text) { oPS(doc, psString(cardAlphabet(text))); }
 
-void prt_ISOvec() {
-  oPS("/ISOvec [");
+void prt_ISOvec(Document& doc) {
+  oPS(doc, "/ISOvec [");
   std::string line;
   for (std::size_t n = 0; n < isoVec.size(); ++n) {
     if (!line.empty()) line += ' ';
     line += vectorPair(isoVec[n]);
     if ((n + 1) % pairsPerLine == 0 && n + 1 < isoVec.size()) {
-      oPS(line);
+      oPS(doc, line);
       line.clear();
     }
   }
-  oPS(line + " ] def");
+  oPS(doc, line + " ] def");
 }
 
-void prt_fonts() {
+void prt_fonts(Document& doc) {
   for (const FontProc& f : fontProcs) {
     std::string name = "/";
     name += f.name;
     name += " {/";
     name += f.base;
     if (cfg.xchar.b) {
-      oPS(name + " /ISO ISOvec ReEnc /ISO findfont");
-      oPS(std::string(f.size) + " scalefont setfont} def");
+      oPS(doc, name + " /ISO ISOvec ReEnc /ISO findfont");
+      oPS(doc, std::string(f.size) + " scalefont setfont} def");
     } else {
-      oPS(name + " findfont " + f.size + " scalefont setfont} def");
+      oPS(doc, name + " findfont " + f.size + " scalefont setfont} def");
     }
   }
 }
 
-void PS_header(const RunFiles& files) {
+void PS_header(Document& doc, const RunFiles& files) {
   // Labels carry the QSO data alone: the rest of the card, its pictures
   // too, is printed on the cards they go on.
-  if (documentLabels.on) {
-    PS_comments();
-    writeLines(reEncLines);
-    if (cfg.xchar.b) prt_ISOvec();
-    writeLabelProlog(documentLabels.sheet, documentLabels.layout, cfg.frame.b, cfg.xchar.b);
+  if (doc.labels.on) {
+    PS_comments(doc);
+    writeLines(doc, reEncLines);
+    if (cfg.xchar.b) prt_ISOvec(doc);
+    writeLabelProlog(doc, doc.labels.sheet, doc.labels.layout, cfg.frame.b, cfg.xchar.b);
     return;
   }
   DocumentPictures pictures =
       readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
-  PS_comments(needsLevel3(pictures));
-  writeLines(reEncLines);
-  if (cfg.xchar.b) prt_ISOvec();
-  writeLines(orientationLines);
+  PS_comments(doc, needsLevel3(pictures));
+  writeLines(doc, reEncLines);
+  if (cfg.xchar.b) prt_ISOvec(doc);
+  writeLines(doc, orientationLines);
   PlacedIcons icons;
   if (cfg.icons.b) {
-    PS_epsf_procs();
-    icons = PS_icon_data(files.icons, pictures);
+    PS_epsf_procs(doc);
+    icons = PS_icon_data(doc, files.icons, pictures);
   } else if (photoIsEps(pictures)) {
-    PS_epsf_procs();
-    PS_eps_data_procs();
+    PS_epsf_procs(doc);
+    PS_eps_data_procs(doc);
   }
-  PS_picture_data(pictures, cfg.icons.b || photoIsEps(pictures));
-  writeGeometry();
-  if (tableRows() > 1) writeRowsGeometry();
-  card_pos(cfg.cardsPerSheet.i);
-  if (cfg.frame.b) writeLines(bigboxLines);
-  if (cfg.corners.b) writeLines(markcornersLines);
-  writeLines(littleboxLines);
-  prt_fonts();
-  writeBoxes();
-  oPS("/to_radio {w_toRadio_sig h_toRadio moveto font_tosig show} def");
-  writePrintStandard();
-  writePrintLocal();
-  if (cfg.pQTH.b) writePrintPqth();
-  if (cfg.banner.b) writeLines(printVInfoLines);
-  const bool logo = cfg.logo.b && PS_logo();
-  writePrintcard(logo, icons, pictures);
-  oPS("/print1card {printcard showpage} def");
-  if (tableRows() > 1) writeLines(printRowsLines);
+  PS_picture_data(doc, pictures, cfg.icons.b || photoIsEps(pictures));
+  writeGeometry(doc);
+  if (tableRows(doc) > 1) writeRowsGeometry(doc);
+  card_pos(doc, cfg.cardsPerSheet.i);
+  if (cfg.frame.b) writeLines(doc, bigboxLines);
+  if (cfg.corners.b) writeLines(doc, markcornersLines);
+  writeLines(doc, littleboxLines);
+  prt_fonts(doc);
+  writeBoxes(doc);
+  oPS(doc, "/to_radio {w_toRadio_sig h_toRadio moveto font_tosig show} def");
+  writePrintStandard(doc);
+  writePrintLocal(doc);
+  if (cfg.pQTH.b) writePrintPqth(doc);
+  if (cfg.banner.b) writeLines(doc, printVInfoLines);
+  const bool logo = cfg.logo.b && PS_logo(doc);
+  writePrintcard(doc, logo, icons, pictures);
+  oPS(doc, "/print1card {printcard showpage} def");
+  if (tableRows(doc) > 1) writeLines(doc, printRowsLines);
 }
 
 }  // namespace morvak

@@ -7,15 +7,16 @@
 
 namespace morvak {
 
+struct Document;
 struct RunFiles;
 
 // The header comments and the prolog, with the icons and pictures of the
 // run's files. The pictures are read first: the header tells the language
 // level they need.
-void PS_header(const RunFiles& files);
-void prt_my(std::string_view text);
-void prt_ISOvec();
-void prt_fonts();
+void PS_header(Document& doc, const RunFiles& files);
+void prt_my(Document& doc, std::string_view text);
+void prt_ISOvec(Document& doc);
+void prt_fonts(Document& doc);
 
 // The numbers written into the prolog for the left margin and the logo
 // shade: the configured text when it is a PostScript number, otherwise the
@@ -24,13 +25,10 @@ void prt_fonts();
 std::string marginText();
 std::string shadeText();
 
-// The number of QSO rows on a card: 1 is the card of one QSO; above 1 the
-// prolog turns the QSO boxes into a table of that many rows and defines
-// printrows and print1rows for the card records.
-extern int16_t cardRows;
+// The most QSO rows on a card.
 constexpr int16_t cardRowsMax = 5;
-// cardRows within 1 to cardRowsMax: the rows the prolog and the card records
-// agree on.
-int16_t tableRows();
+// The document's cardRows within 1 to cardRowsMax: the rows the prolog and
+// the card records agree on.
+int16_t tableRows(const Document& doc);
 
 }  // namespace morvak

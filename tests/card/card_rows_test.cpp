@@ -45,10 +45,10 @@ std::vector<CardTexts> firstQsos(int n) {
   return t;
 }
 
-std::string recordOf(std::span<const CardTexts> rows, int16_t no) {
+std::string recordOf(const Document& doc, std::span<const CardTexts> rows, int16_t no) {
   static char bytes[recordRowsRoom];
   CardBuffers b;
-  char* const end = putCardRecordRows(bytes, rows, no, b);
+  char* const end = putCardRecordRows(doc, bytes, rows, no, b);
   return {bytes, end};
 }
 
@@ -62,31 +62,32 @@ class CardRows : public ::testing::Test {
     crdCntTot = 0;
   }
   void TearDown() override {
-    if (PS_isOpen()) PS_close();
-    cardRows = 1;
+    if (PS_isOpen(doc)) PS_close(doc);
   }
   test::TempDir dir;
+  CardSink sink;
+  Document& doc = sink.doc;
 };
 
 TEST_F(CardRows, RecordHoldsTheCallSignTheRowsAndTheirCount) {
-  cardRows = 3;
+  doc.cardRows = 3;
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "2"));
   const std::vector<CardTexts> two = firstQsos(2);
-  EXPECT_EQ(recordOf(two, 1),
+  EXPECT_EQ(recordOf(doc, two, 1),
             "posCard1 (LA1ABC/P) (599) (SSB) (14.025) (12:34) (01) (Sep) (1998)"
             " (579) (CW) (7.012) (07:05) (02) (Oct) (1997) 2 printrows\n");
   const std::vector<CardTexts> one = firstQsos(1);
-  EXPECT_EQ(recordOf(one, 2),
+  EXPECT_EQ(recordOf(doc, one, 2),
             "posCard2 (LA1ABC/P) (599) (SSB) (14.025) (12:34) (01) (Sep) (1998) 1 print1rows\n");
   // More QSOs than the table has rows: the table's rows only.
   const std::vector<CardTexts> five = firstQsos(5);
-  const std::string three = recordOf(five, 1);
+  const std::string three = recordOf(doc, five, 1);
   EXPECT_NE(three.find("(1996) 3 printrows\n"), std::string::npos) << three;
   EXPECT_EQ(three.find("(1995)"), std::string::npos) << three;
 }
 
 TEST_F(CardRows, EveryRowIsShownAndEscapedAsOnACardOfOneQso) {
-  cardRows = 2;
+  doc.cardRows = 2;
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "1"));
   ASSERT_TRUE(selectCfg(cfg.fixmod, "QRP"));
   const std::string wide(40, 'W');
@@ -94,7 +95,7 @@ TEST_F(CardRows, EveryRowIsShownAndEscapedAsOnACardOfOneQso) {
       {"7 ", "Jan", "1998", "N0(CALL  x", "12:34 z", "  14.025 MHz", "CW", "5)9(\\"},
       {"01", "Feb", "19999999999", "n0call", "1:2", "1234567890123", "SSB", wide},
   };
-  EXPECT_EQ(recordOf(rows, 1),
+  EXPECT_EQ(recordOf(doc, rows, 1),
             "posCard1 (N0\\(CALL) (5\\)9\\(\\\\) (QRP) (14.025) (12:34) (7 ) (Jan) (1998)"
             " (" + std::string(29, 'W') + ") (QRP) (123456789) (1:2) (01) (Feb) (199999999)"
             " 2 print1rows\n");
@@ -104,25 +105,24 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "2"));
   const std::vector<CardTexts> two = firstQsos(2);
   for (int16_t rows : {int16_t{1}, int16_t{0}, int16_t{-3}}) {
-    cardRows = rows;
-    EXPECT_EQ(recordOf(two, 2),
+    doc.cardRows = rows;
+    EXPECT_EQ(recordOf(doc, two, 2),
               "posCard2 (LA1ABC/P) (599) (SSB) (14.025) (12:34) (01) (Sep) (1998) print1card\n");
   }
   // Without QSOs: a blank card, for one row and for several.
-  cardRows = 1;
-  EXPECT_EQ(recordOf({}, 2), "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card\n");
-  cardRows = 2;
-  EXPECT_EQ(recordOf({}, 1), "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19)"
+  doc.cardRows = 1;
+  EXPECT_EQ(recordOf(doc, {}, 2), "posCard2 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) print1card\n");
+  doc.cardRows = 2;
+  EXPECT_EQ(recordOf(doc, {}, 1), "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19)"
                              " ( ) ( ) ( ) (  :  ) ( ) ( ) (19) 2 printrows\n");
   // A blank card written as a card of one QSO is written.
-  cardRows = 1;
-  ASSERT_TRUE(PS_print_header());
-  const long before = std::ftell(p_psFile);
-  CardSink sink;
+  doc.cardRows = 1;
+  ASSERT_TRUE(PS_print_header(doc));
+  const long before = std::ftell(doc.file);
   sinkBlankCards(sink, 1);
-  ASSERT_TRUE(PS_close());
-  const std::string doc = test::readFile(cfg.dest.s);
-  EXPECT_EQ(doc.substr(static_cast<std::size_t>(before)),
+  ASSERT_TRUE(PS_close(doc));
+  const std::string text = test::readFile(cfg.dest.s);
+  EXPECT_EQ(text.substr(static_cast<std::size_t>(before)),
             "posCard1 (____________) ( ) ( ) ( ) (  :  ) ( ) ( ) (19) printcard\n");
   EXPECT_EQ(crdCntTot, 1);
 }
@@ -130,12 +130,11 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
 TEST_F(CardRows, BlankCardsHaveEveryRowEmpty) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "2"));
   ASSERT_TRUE(loadCfg(cfg.century, "20"));
-  cardRows = 2;
-  ASSERT_TRUE(PS_print_header());
-  const long before = std::ftell(p_psFile);
-  CardSink sink;
+  doc.cardRows = 2;
+  ASSERT_TRUE(PS_print_header(doc));
+  const long before = std::ftell(doc.file);
   sinkBlankCards(sink, 3);
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
   const std::string row = " ( ) ( ) ( ) (  :  ) ( ) ( ) (20)";
   EXPECT_EQ(test::readFile(cfg.dest.s).substr(static_cast<std::size_t>(before)),
             "posCard1 (____________)" + row + row + " 2 printrows\n" +
@@ -192,8 +191,9 @@ std::vector<Qso> longestQsos() {
 }
 
 // Two sheets: QSO cards of the table's rows and of fewer, then blank cards.
-void writeTwoSheets(int rows) {
-  ASSERT_TRUE(QSL_openDocument());
+void writeTwoSheets(CardSink& sink, int rows) {
+  Document& doc = sink.doc;
+  ASSERT_TRUE(QSL_openDocument(doc));
   const std::vector<Qso> longest = longestQsos();
   std::vector<CardTexts> texts;
   for (const Qso& q : longest) texts.push_back(q.texts());
@@ -202,11 +202,10 @@ void writeTwoSheets(int rows) {
     const std::size_t n = static_cast<std::size_t>(rows - (c - 1) % rows);
     ++crdNo;
     ++crdCntTot;
-    sPS(recordOf(std::span<const CardTexts>(texts.data(), n), crdNo));
+    sPS(doc, recordOf(doc, std::span<const CardTexts>(texts.data(), n), crdNo));
   }
-  CardSink sink;
   sinkBlankCards(sink, perSheet);
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
 }
 
 class CardRowsLayout : public CardRows, public ::testing::WithParamInterface<int> {};
@@ -219,12 +218,12 @@ TEST_P(CardRowsLayout, EveryDocumentPrintsCleanly) {
       cfg.dest.s = dir.file("LOG.PS");
       ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
       apply(v);
-      cardRows = static_cast<int16_t>(rows);
-      writeTwoSheets(rows);
+      doc.cardRows = static_cast<int16_t>(rows);
+      writeTwoSheets(sink, rows);
       EXPECT_TRUE(test::printsCleanly(cfg.dest.s, 2))
           << rows << " rows, " << perSheet << " cards a sheet, " << v.name;
-      const std::string doc = test::readFile(cfg.dest.s);
-      EXPECT_EQ(doc.find("printrows") != std::string::npos, rows > 1) << rows << " rows";
+      const std::string text = test::readFile(cfg.dest.s);
+      EXPECT_EQ(text.find("printrows") != std::string::npos, rows > 1) << rows << " rows";
     }
   }
 }
@@ -306,16 +305,18 @@ Listing parseListing(const std::string& out) {
 // Writes one sheet of cards of `rows` QSOs each, with the harness; before
 // each sheet the line `before(sheet)`.
 void writeHarnessDocument(int rows, bool listing, int sheets, int firstSel) {
-  ASSERT_TRUE(QSL_openDocument());
-  oPS(listing ? "/mvk_list true def" : "/mvk_list false def");
-  for (const char* line : harnessLines) oPS(line);
+  Document doc;
+  doc.cardRows = static_cast<int16_t>(rows);
+  ASSERT_TRUE(QSL_openDocument(doc));
+  oPS(doc, listing ? "/mvk_list true def" : "/mvk_list false def");
+  for (const char* line : harnessLines) oPS(doc, line);
   const std::vector<CardTexts> qsos = firstQsos(rows);
   const int perSheet = cfg.cardsPerSheet.i;
   for (int s = 0; s < sheets; ++s) {
-    oPS("/mvk_n 0 def /mvk_sel " + std::to_string(firstSel + s) + " def");
-    for (int c = 1; c <= perSheet; ++c) sPS(recordOf(qsos, static_cast<int16_t>(c)));
+    oPS(doc, "/mvk_n 0 def /mvk_sel " + std::to_string(firstSel + s) + " def");
+    for (int c = 1; c <= perSheet; ++c) sPS(doc, recordOf(doc, qsos, static_cast<int16_t>(c)));
   }
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
 }
 
 // The pages of a document as gray rasters.
@@ -466,7 +467,6 @@ TEST_P(CardRowsLayout, RowsLieInTheirColumnsAndNoTextsMeet) {
     cfg_setDef();
     cfg.dest.s = dir.file("LOG.PS");
     ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
-    cardRows = static_cast<int16_t>(rows);
     checkCard(rows, describe(rows, perSheet, "defaults"), dir.path);
   }
 }
@@ -480,7 +480,6 @@ TEST_F(CardRows, NoTextsMeetWithAnySetting) {
       cfg.dest.s = dir.file("LOG.PS");
       ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
       apply(v);
-      cardRows = cardRowsMax;
       checkCard(cardRowsMax, describe(cardRowsMax, perSheet, v.name), dir.path);
     }
   }

@@ -36,15 +36,15 @@ struct Cards {
     crdCntTot = 0;
     exitStatus = 0;
     sink.last = storedLastCard();
-    p_psFile = std::fopen(dir.file("cards").c_str(), "w");
+    sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   }
   void store() const { storeLastCard(sink.last); }
   std::vector<std::string> records() {
-    if (p_psFile != nullptr) PS_close();
+    if (sink.doc.file != nullptr) PS_close(sink.doc);
     return test::splitLines(test::readFile(dir.file("cards")));
   }
   ~Cards() {
-    if (p_psFile != nullptr) PS_close();
+    if (sink.doc.file != nullptr) PS_close(sink.doc);
     exitStatus = 0;
   }
 };
@@ -310,7 +310,6 @@ TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(QSL_blanks(100000000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
-    EXPECT_FALSE(PS_isOpen());
   }
 }
 

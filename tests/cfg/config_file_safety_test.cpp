@@ -25,6 +25,7 @@ using test::writeFile;
 
 struct ConfigFileSafety : ::testing::Test {
   TempDir dir;
+  ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   void SetUp() override {
     fillBuildInfo();
@@ -39,13 +40,15 @@ struct ConfigFileSafety : ::testing::Test {
   }
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = confFile();
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   bool write(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = writeCfgFile();
+    const bool ok = writeCfgFile(cfgState);
     out = ::testing::internal::GetCapturedStdout();
     return ok;
   }

@@ -74,6 +74,7 @@ bool writesIgnorePermissions(const TempDir& d) {
 
 struct ConfigFile : ::testing::Test {
   TempDir dir;
+  ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   void SetUp() override {
     fillBuildInfo();
@@ -90,12 +91,14 @@ struct ConfigFile : ::testing::Test {
     defCfgFile = "morvak.cfg";
     exitStatus = 0;
   }
-  // confFile on the directory's file; its result and what it printed.
+  // confFile on the directory's file; its result and what the run prints of it.
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool ok = confFile();
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   bool loadText(const std::string& text, std::string& out) {
     writeFile(name, text);
@@ -109,7 +112,7 @@ TEST_F(ConfigFile, MissingFileIsAnnouncedAndWrittenFromTheDefaults) {
   EXPECT_EQ(out, "\nNo configuration file detected, creating: " + name +
                      " \nHint: Use command morvak -? to see how to set your own"
                      "\n      configuration. Check it with command morvak -shcfg\n");
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const auto lines = splitLines(readFile(name));
   const auto expected = defaultLines();
   ASSERT_EQ(lines.size(), 48u);
@@ -155,7 +158,7 @@ TEST_F(ConfigFile, WrittenConfigurationReadsBackTheSame) {
   q = "A79A80";
   ASSERT_TRUE(getQPosElement(q, c_qp.rpt));
   const cfgType written = cfg;
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
 
   cfg_setDef();
   std::string out;
@@ -179,7 +182,7 @@ TEST_F(ConfigFile, WrittenConfigurationReadsBackTheSame) {
 
   // A second write of what was read changes nothing.
   const std::string first = readFile(name);
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), first);
 }
 
@@ -225,7 +228,7 @@ TEST_F(ConfigFile, RefusedLinesAreReportedAndKeepTheirDefault) {
   EXPECT_EQ(pos(c_qp.yr), "A05A06");
   EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
   // The run stores the values actually in use.
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const auto stored = splitLines(readFile(name));
   EXPECT_EQ(stored[11], "2");
   EXPECT_EQ(stored[21], "0");
@@ -293,7 +296,7 @@ TEST_F(ConfigFile, FortyNinthLineEndsTheRead) {
 TEST_F(ConfigFile, PacketAddressWinsOverMail) {
   ASSERT_TRUE(selectCfg(cfg.myBBS, "LA1XYZ@LA2BBS"));
   ASSERT_TRUE(cfg.myMail.b);
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const auto lines = splitLines(readFile(name));
   EXPECT_EQ(lines[7], "0");
   EXPECT_EQ(lines[8], "LA1XYZ@LA2BBS");
@@ -301,7 +304,7 @@ TEST_F(ConfigFile, PacketAddressWinsOverMail) {
   EXPECT_EQ(cfg.myMail.s, "0");
   // Mail alone is kept.
   cfg_setDef();
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(splitLines(readFile(name))[7], morvak_url);
 }
 
@@ -319,7 +322,7 @@ TEST_F(ConfigFile, ReplacementKeepsPermissionsAndLinks) {
   // An existing file keeps its permission bits.
   writeFile(name, "old\n");
   chmod(name.c_str(), 0600);
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   struct stat st {};
   ASSERT_EQ(stat(name.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -327,7 +330,7 @@ TEST_F(ConfigFile, ReplacementKeepsPermissionsAndLinks) {
   // A new file gets 0644 under the umask.
   std::remove(name.c_str());
   const mode_t old = umask(027);
-  const bool written = writeCfgFile();
+  const bool written = writeCfgFile(cfgState);
   umask(old);
   ASSERT_TRUE(written);
   ASSERT_EQ(stat(name.c_str(), &st), 0);
@@ -338,7 +341,7 @@ TEST_F(ConfigFile, ReplacementKeepsPermissionsAndLinks) {
   const std::string real = dir.file("real.cfg");
   writeFile(real, "old\n");
   ASSERT_EQ(symlink("real.cfg", name.c_str()), 0);
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   ASSERT_EQ(lstat(name.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(splitLines(readFile(real)).size(), 48u);
@@ -351,7 +354,7 @@ TEST_F(ConfigFile, FailedWriteLeavesTheOldFileAsItWas) {
   const std::string old = "an old configuration\nkept byte for byte\n";
   writeFile(name, old);
   chmod(dir.path.c_str(), 0555);
-  const bool written = writeCfgFile();
+  const bool written = writeCfgFile(cfgState);
   chmod(dir.path.c_str(), 0755);
   EXPECT_FALSE(written);
   EXPECT_EQ(readFile(name), old);
@@ -367,17 +370,17 @@ TEST_F(ConfigFile, UnreadableFileIsLeftAlone) {
                  "It is left as it is; no switch is applied and no cards are made.\n");
   EXPECT_EQ(exitStatus, 1);
   ASSERT_TRUE(selectCfg(cfg.oscall, "echo should not run"));
-  EXPECT_TRUE(writeCfgFile());
+  EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_TRUE(std::filesystem::is_directory(name));
   EXPECT_EQ(entries(dir.path), std::vector<std::string>{"morvak.cfg"});
   ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(storedCommandAllowed());
+  EXPECT_FALSE(storedCommandAllowed(cfgState));
   ::testing::internal::GetCapturedStdout();
 
   // A later run that can read its file writes it again.
   rmdir(name.c_str());
   EXPECT_TRUE(load(out));
-  EXPECT_TRUE(writeCfgFile());
+  EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(splitLines(readFile(name)).size(), 48u);
 }
 
@@ -392,7 +395,7 @@ TEST_F(ConfigFile, FileWithoutReadPermission) {
   std::string out;
   EXPECT_FALSE(load(out));
   EXPECT_NE(out.find("cannot be read: Permission denied"), std::string::npos) << out;
-  EXPECT_TRUE(writeCfgFile());
+  EXPECT_TRUE(writeCfgFile(cfgState));
   chmod(name.c_str(), 0600);
   EXPECT_EQ(readFile(name), "my.log\n");
 }
@@ -403,13 +406,13 @@ TEST_F(ConfigFile, StoredCommandOnlyFromTheUsersOwnFile) {
   auto allowedAfterLoad = [this, &out]() {
     load(out);
     ::testing::internal::CaptureStdout();
-    const bool ok = storedCommandAllowed();
+    const bool ok = storedCommandAllowed(cfgState);
     out = ::testing::internal::GetCapturedStdout();
     return ok;
   };
   // No file yet: the command can only come from this run's own switches.
   EXPECT_TRUE(allowedAfterLoad());
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   chmod(name.c_str(), 0644);
   EXPECT_TRUE(allowedAfterLoad());
   EXPECT_EQ(out, "");
@@ -418,9 +421,9 @@ TEST_F(ConfigFile, StoredCommandOnlyFromTheUsersOwnFile) {
     EXPECT_FALSE(allowedAfterLoad()) << std::oct << mode;
     EXPECT_EQ(out, "\nStored command not run: " + name + " can be written by group or others\n");
     // Writing the file back keeps its rights, and does not make it trusted.
-    ASSERT_TRUE(writeCfgFile());
+    ASSERT_TRUE(writeCfgFile(cfgState));
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(storedCommandAllowed());
+    EXPECT_FALSE(storedCommandAllowed(cfgState));
     ::testing::internal::GetCapturedStdout();
   }
   chmod(name.c_str(), 0644);
@@ -429,13 +432,13 @@ TEST_F(ConfigFile, StoredCommandOnlyFromTheUsersOwnFile) {
     EXPECT_FALSE(allowedAfterLoad());
     EXPECT_EQ(out, "\nStored command not run: " + name + " belongs to another user\n");
     // The superuser's write keeps the owner.
-    ASSERT_TRUE(writeCfgFile());
+    ASSERT_TRUE(writeCfgFile(cfgState));
     struct stat st {};
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 54321u);
     EXPECT_EQ(st.st_gid, 54321u);
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(storedCommandAllowed());
+    EXPECT_FALSE(storedCommandAllowed(cfgState));
     ::testing::internal::GetCapturedStdout();
   }
 }

@@ -43,6 +43,7 @@ TEST(StoredTextLength, NumbersOf159CharactersAreRefused) {
 // file is read, written and read again.
 TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   test::TempDir dir;
+  ConfigFileState cfgState;
   fillBuildInfo();
   cfg_setDef();
   defCfgFile = dir.file("morvak.cfg");
@@ -51,19 +52,19 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   text += std::string(159, '0') + "1\n";  // line 10, 160 characters
   test::writeFile(defCfgFile, text);
   fileEnd = false;
-  ASSERT_TRUE(confFile());
+  ASSERT_EQ(confFile(cfgState), Outcome::done);
   EXPECT_EQ(cfg.lshade.s, "0.86");
   EXPECT_EQ(cfg.cardsPerSheet.s, "2");
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const std::string written = test::readFile(defCfgFile);
 
   cfg_setDef();
   fileEnd = false;
-  ASSERT_TRUE(confFile());
+  ASSERT_EQ(confFile(cfgState), Outcome::done);
   EXPECT_EQ(cfg.lshade.s, "0.86");
   EXPECT_EQ(cfg.cardsPerSheet.s, "2");
   EXPECT_EQ(cfg.x_offset.s, "0");
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(test::readFile(defCfgFile), written);
   defCfgFile = "morvak.cfg";
 }

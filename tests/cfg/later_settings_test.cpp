@@ -31,6 +31,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 struct LaterSettings : ::testing::Test {
   TempDir dir;
+  ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   std::vector<std::string> defaults;  // the 48 lines of the defaults
   void SetUp() override {
@@ -40,7 +41,7 @@ struct LaterSettings : ::testing::Test {
     defCfgFile = name;
     std::string out;
     load(out);  // no file yet: forgets what an earlier test left
-    EXPECT_TRUE(writeCfgFile());
+    EXPECT_TRUE(writeCfgFile(cfgState));
     defaults = splitLines(readFile(name));
     exitStatus = 0;
   }
@@ -51,9 +52,11 @@ struct LaterSettings : ::testing::Test {
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
     fileEnd = false;
-    const bool ok = confFile();
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
+    // As the run sequence reads it: what failed printed and noted once.
+    const Outcome read = confFile(cfgState);
+    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
+    noteOutcome(read);
+    return read == Outcome::done;
   }
   // The defaults, then the file's text read over them.
   bool loadText(const std::string& text, std::string& out) {
@@ -69,7 +72,7 @@ TEST_F(LaterSettings, AtTheirDefaultsTheFileIsTheFortyEightLines) {
   // Values that the switches store in their own form count as the default.
   std::string v = "log";
   ASSERT_TRUE(applySetting(*laterSetting("-SORT"), v));
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(splitLines(readFile(name)), defaults);
 }
 
@@ -93,7 +96,7 @@ TEST_F(LaterSettings, LinesAreWrittenAsSwitchesAndReadBack) {
   EXPECT_TRUE(cfg.sentLog.b);
 
   // Written back in the order of the table, blanks as underscores again.
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const auto written = splitLines(readFile(name));
   ASSERT_EQ(written.size(), 58u);
   EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 48), defaults);
@@ -111,7 +114,7 @@ TEST_F(LaterSettings, LinesAreWrittenAsSwitchesAndReadBack) {
   EXPECT_EQ(cfg.sentVia.s, read.sentVia.s);
   std::string v = "LOG";
   ASSERT_TRUE(applySetting(*laterSetting("-SORT"), v));
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(splitLines(readFile(name)).size(), 57u);
 }
 
@@ -122,7 +125,7 @@ TEST_F(LaterSettings, FileCutAtFortyEightLinesGivesTheSameSettings) {
   ASSERT_TRUE(loadText(joined(defaults) + "-SORT=DATE\n-ROWS=2\n-LASTCALL=OH2XX/P\n", out));
   ASSERT_TRUE(selectCfg(cfg.myRig, "0"));
   ASSERT_TRUE(loadCfg(cfg.mySig, "LA1XYZ"));
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   const auto full = splitLines(readFile(name));
   ASSERT_EQ(full.size(), 51u);
   const cfgType withLater = cfg;
@@ -139,7 +142,7 @@ TEST_F(LaterSettings, FileCutAtFortyEightLinesGivesTheSameSettings) {
   EXPECT_EQ(c_qp.wrk.hd, positions.wrk.hd);
   EXPECT_EQ(cfg.sortOrder.s, "LOG");
   EXPECT_EQ(cfg.lastCall.s, "");
-  ASSERT_TRUE(writeCfgFile());
+  ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(splitLines(readFile(name)), std::vector<std::string>(full.begin(), full.begin() + 48));
 }
 
@@ -227,13 +230,14 @@ TEST_F(LaterSettings, ReadErrorFailsTheRunAndKeepsTheFile) {
   cfgFile = std::fopen(dir.path.c_str(), "r");  // reading a directory fails with EISDIR
   ASSERT_NE(cfgFile, nullptr);
   ::testing::internal::CaptureStdout();
-  readCfgFile();
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\nThe configuration file " + name + " cannot be read: Is a directory\n"
-                 "It is left as it is; no switch is applied and no cards are made.\n");
+  readCfgFile(cfgState);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  // The read tells the run sequence, which prints it and fails the run.
+  EXPECT_EQ(cfgState.failure, "\nThe configuration file " + name + " cannot be read: Is a directory\n"
+                              "It is left as it is; no switch is applied and no cards are made.\n");
   EXPECT_EQ(cfgFile, nullptr);
-  EXPECT_EQ(exitStatus, 1);
-  EXPECT_TRUE(writeCfgFile());
+  EXPECT_TRUE(cfgState.unreadable);
+  EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), "an old configuration\n");
   std::remove(name.c_str());
   std::string ignored;

@@ -88,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::FILE* log = std::fopen(path.c_str(), "rb");
   if (log == nullptr) fuzz::fail("cannot open the log", path);
+  CardSink documentSink;
   fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc);
+  fuzz::openMemoryDocument(doc, documentSink.doc);
   crdNo = 0;
   crdCntTot = 0;
   handed = 0;
-  CardSink documentSink;
   sink = &documentSink;
   AdifStats stats;
   fuzz::check(adif_readLog(log, band, onQso, nullptr, &stats), "a read error on a plain file");
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::check(stats.qsos == handed, "the QSO count is not the number of QSOs handed on");
   fuzz::check(stats.qsos <= stats.records, "more QSOs than records");
   fuzz::check(QSL_completeSheet(documentSink), "the document in memory could not be written");
-  const std::string document = fuzz::takeDocument(doc);
+  const std::string document = fuzz::takeDocument(doc, documentSink.doc);
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   // The QSOs, then empty cards up to a full sheet; one sheet of empty cards
   // when there was none.

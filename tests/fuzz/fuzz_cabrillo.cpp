@@ -237,17 +237,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "the listing shows another number of lines without a card");
 
   // The cards of the QSOs, one by one.
+  CardSink sink;
   fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc);
+  fuzz::openMemoryDocument(doc, sink.doc);
   crdNo = 0;
   crdCntTot = 0;
-  CardSink sink;
   for (const CabrilloQso& q : qsos) {
     const Qso qso = cabrilloCardQso(q);
     sinkQsos(sink, {&qso, 1});
   }
   fuzz::check(QSL_completeSheet(sink), "the document in memory could not be written");
-  const std::string document = fuzz::takeDocument(doc);
+  const std::string document = fuzz::takeDocument(doc, sink.doc);
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   const long handed = stats.qsos;
   const long sheets = handed == 0 ? 1 : (handed + cardsPerSheet - 1) / cardsPerSheet;
@@ -261,13 +261,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!cabrillo) return 0;
   loadCfg(cfg.logFileName, path);
   fuzz::MemoryDocument run;
-  fuzz::openMemoryDocument(run);
   crdNo = 0;
   crdCntTot = 0;
   test::CardRunScope cardRun;
+  fuzz::openMemoryDocument(run, cardRun.run.sink.doc);
   other_readLog();
   fuzz::check(cardRun.complete(), "the document of the card run could not be written");
-  fuzz::check(fuzz::takeDocument(run) == document,
+  fuzz::check(fuzz::takeDocument(run, cardRun.run.sink.doc) == document,
               "the card run wrote another document than the QSOs one by one");
   return 0;
 }

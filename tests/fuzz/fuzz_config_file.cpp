@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   cfg_setDef();
   defCfgFile = path;
   fileEnd = false;
-  confFile();
+  ConfigFileState cfgState;
+  confFile(cfgState);
   fuzz::check(cfgFile == nullptr, "the configuration file is still open after reading");
   fuzz::checkConfigRules();
-  fuzz::checkRoundTrip(path);
+  fuzz::checkRoundTrip(cfgState, path);
   fuzz::checkConfigRules();
   return 0;
 }

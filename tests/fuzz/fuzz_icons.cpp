@@ -204,16 +204,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   unlink(fuzz::inPrivateDir("b.eps").c_str());
   if ((flags & 4) != 0) fuzz::writeBytes(fuzz::inPrivateDir("b.eps"), b);
 
-  fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc);
+  fuzz::MemoryDocument memory;
+  Document doc;
+  fuzz::openMemoryDocument(memory, doc);
   fileEnd = false;
-  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile), DocumentPictures{});
+  const PlacedIcons placed = PS_icon_data(doc, readIconFile(iconFile), DocumentPictures{});
   fuzz::check(!fileEnd, "the icon list changed the line reader's end flag");
-  std::fflush(p_psFile);
-  const std::size_t procsEnd = doc.size;
-  printIcons(placed);
-  fuzz::check(PS_close(), "the document in memory could not be written");
-  const std::string out = fuzz::takeDocument(doc);
+  std::fflush(doc.file);
+  const std::size_t procsEnd = memory.size;
+  printIcons(doc, placed);
+  fuzz::check(PS_close(doc), "the document in memory could not be written");
+  const std::string out = fuzz::takeDocument(memory, doc);
 
   std::string_view left = out;
   fuzz::check(left.substr(0, 12) == "/store_eps {", "the prolog part does not begin with store_eps", out);

@@ -90,19 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const cfgType before = cfg;
   fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc);
   crdNo = 0;
   crdCntTot = 0;
   fuzz::startCapture();
   bool written = false;
+  std::string document;
   {
     test::CardRunScope cardRun;
+    fuzz::openMemoryDocument(doc, cardRun.run.sink.doc);
     other_readLog();
     written = cardRun.complete();
+    document = fuzz::takeDocument(doc, cardRun.run.sink.doc);
   }
   fuzz::check(written, "the document in memory could not be written");
   const std::string printed = fuzz::captured();
-  const std::string document = fuzz::takeDocument(doc);
 
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
   const std::string countLine = "\nFinished, " + std::to_string(cards) + " cards generated.\n";
@@ -114,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The last-card texts the scan remembers must still obey their rules and
   // survive the configuration file.
   fuzz::checkConfigRules();
-  fuzz::checkRoundTrip(fuzz::inPrivateDir("morvak.cfg"));
+  ConfigFileState cfgState;  // no file was read: the first write of a run
+  fuzz::checkRoundTrip(cfgState, fuzz::inPrivateDir("morvak.cfg"));
 
   // An ADIF or Cabrillo log is read by its own reader, not in chunks of lines.
   const std::string_view log(reinterpret_cast<const char*>(data), size);
@@ -125,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const bool oneByOne : {false, true}) {
     cfg = before;
     fuzz::MemoryDocument again;
-    fuzz::openMemoryDocument(again);
     crdNo = 0;
     crdCntTot = 0;
     std::FILE* log = std::fopen(logName.c_str(), "r");
     fuzz::check(log != nullptr, "the log cannot be read again");
     test::CardRunScope cardRun;
+    fuzz::openMemoryDocument(again, cardRun.run.sink.doc);
     if (oneByOne)
       test::scanCardByCard(log, cardRun.run.sink);
     else
@@ -139,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::startCapture();
     fuzz::check(cardRun.complete(), "the document in memory could not be written again");
     const char* how = oneByOne ? "line after line" : "in small chunks";
-    fuzz::check(fuzz::takeDocument(again) == document, "the scan wrote another document", how);
+    fuzz::check(fuzz::takeDocument(again, cardRun.run.sink.doc) == document, "the scan wrote another document", how);
     fuzz::check(crdCntTot == cards, "the scan counted other cards", how);
     fuzz::check(cfg.last_yr.s == after.last_yr.s && cfg.last_mon.s == after.last_mon.s &&
                     cfg.last_day.s == after.last_day.s && cfg.last_time.s == after.last_time.s,

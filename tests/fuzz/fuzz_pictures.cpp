@@ -130,15 +130,16 @@ void checkDocument(std::string_view file, bool png, uint8_t scaleByte) {
   DocumentPictures pictures = readPictures(entries, true, name, 0.35f);
   std::fflush(stdout);
   const std::string console = fuzz::captured();
-  fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc);
-  oPS("");  // a line end before the first line, for the searches below
-  PS_picture_data(pictures, false);
+  fuzz::MemoryDocument memory;
+  Document doc;
+  fuzz::openMemoryDocument(memory, doc);
+  oPS(doc, "");  // a line end before the first line, for the searches below
+  PS_picture_data(doc, pictures, false);
   std::vector<std::string> calls;
   for (std::size_t n = 0; n < entries.size(); ++n)
     calls.push_back(pictureCall(pictures, n, entries[n].x, entries[n].y));
-  fuzz::check(PS_close(), "the document in memory could not be written");
-  const std::string out = fuzz::takeDocument(doc);
+  fuzz::check(PS_close(doc), "the document in memory could not be written");
+  const std::string out = fuzz::takeDocument(memory, doc);
 
   const std::size_t messages = fuzz::lines(console).size();
   if (pictures.photo.kind == PlaceKind::none) {

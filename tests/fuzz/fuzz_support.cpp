@@ -119,14 +119,14 @@ std::string captured() {
 
 // ---------------------------------------------------------------- documents
 
-void openMemoryDocument(MemoryDocument& doc) {
+void openMemoryDocument(MemoryDocument& doc, Document& ps) {
   doc = MemoryDocument{};
-  p_psFile = open_memstream(&doc.data, &doc.size);
-  if (p_psFile == nullptr) fail("cannot open a memory stream");
+  ps.file = open_memstream(&doc.data, &doc.size);
+  if (ps.file == nullptr) fail("cannot open a memory stream");
 }
 
-std::string takeDocument(MemoryDocument& doc) {
-  check(p_psFile == nullptr, "the document is still open after it was closed");
+std::string takeDocument(MemoryDocument& doc, const Document& ps) {
+  check(ps.file == nullptr, "the document is still open after it was closed");
   std::string text(doc.data != nullptr ? doc.data : "", doc.size);
   std::free(doc.data);
   doc = MemoryDocument{};
@@ -378,13 +378,13 @@ void checkConfigRules() {
   for (const Setting* p : positionNames()) checkPosition(c_qp.*p->position, p->member);
 }
 
-void checkRoundTrip(const std::string& path) {
+void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
   defCfgFile = path;
-  check(writeCfgFile(), "the configuration file could not be written", path);
+  check(writeCfgFile(cfgState), "the configuration file could not be written", path);
   const ConfigSnapshot written = snapshot();
   cfg_setDef();
   fileEnd = false;
-  check(confFile(), "the written configuration file was not read back whole", readBytes(path));
+  check(confFile(cfgState) == Outcome::done, "the written configuration file was not read back whole", readBytes(path));
   checkSameConfig(written, snapshot());
 }
 

@@ -11,6 +11,8 @@
 
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
+#include "cfg/config_file.hpp"
+#include "ps/ps_file.hpp"
 
 namespace morvak::fuzz {
 
@@ -47,14 +49,14 @@ void captureStdout();
 void startCapture();
 std::string captured();
 
-// A document in memory: p_psFile writes into it until PS_close.
+// A document in memory: the stream of `ps` writes into it until PS_close.
 struct MemoryDocument {
   char* data = nullptr;
   std::size_t size = 0;
 };
-void openMemoryDocument(MemoryDocument& doc);
-// The text of a document that PS_close has closed; frees the buffer.
-std::string takeDocument(MemoryDocument& doc);
+void openMemoryDocument(MemoryDocument& doc, Document& ps);
+// The text of the document that PS_close has closed on `ps`; frees the buffer.
+std::string takeDocument(MemoryDocument& doc, const Document& ps);
 
 // The bytes of ASCII85 text; false when it holds a character that is no
 // ASCII85 digit, blank or line end, or a group that overflows.
@@ -91,6 +93,6 @@ void checkConfigRules();
 void checkPosition(const tlpos& p, std::string_view name);
 // Writes the configuration to `path` with writeCfgFile and reads it back
 // into a fresh default configuration: both must be the same.
-void checkRoundTrip(const std::string& path);
+void checkRoundTrip(ConfigFileState& cfgState, const std::string& path);
 
 }  // namespace morvak::fuzz

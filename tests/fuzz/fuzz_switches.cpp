@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   cfg_setDef();
   defCfgFile = path;
   fileEnd = false;
-  confFile();  // no file yet: the defaults stand, as on a first run
+  ConfigFileState cfgState;
+  confFile(cfgState);  // no file yet: the defaults stand, as on a first run
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t at = 0;
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     redefCfg(word);
     fuzz::checkConfigRules();
   }
-  fuzz::checkRoundTrip(path);
+  fuzz::checkRoundTrip(cfgState, path);
   fuzz::checkConfigRules();
   return 0;
 }

@@ -498,8 +498,8 @@ TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
     cfg_setDef();
     cfg.dest.s = dir.file("LOG.PS");
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(QSL_openDocument());
     CardSink sink;
+    ASSERT_TRUE(QSL_openDocument(sink.doc));
     for (const CabrilloQso& q : r.qsos) {
       const Qso card{{q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt}, {}};
       sinkQsos(sink, std::span<const Qso>(&card, 1));

@@ -128,15 +128,15 @@ Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
   test::TempDir dir;
   test::writeFile(dir.file("T.LOG"), log);
   std::FILE* in = std::fopen(dir.file("T.LOG").c_str(), "r");
-  p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   crdNo = startNo;
   crdCntTot = 0;
   errType.clear();
   test::CardRunScope cards;
+  cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   scan(in, cards.run.sink);
   std::fclose(in);
   cards.end();
-  EXPECT_TRUE(PS_close());
+  EXPECT_TRUE(PS_close(cards.run.sink.doc));
   Outcome o{test::readFile(dir.file("cards")), crdNo, crdCntTot, cfg.last_yr.s, cfg.last_mon.s,
             cfg.last_day.s, cfg.last_time.s, errType};
   cfg_setDef();

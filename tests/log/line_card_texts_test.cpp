@@ -27,8 +27,8 @@ TEST(LineCardTexts, PrintCardCutsTheFieldsAtTheirPositions) {
   crdNo = 0;
   crdCntTot = 0;
   test::TempDir dir;
-  p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   CardSink sink;
+  sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   //                  0         1         2         3         4
   //                  01234567890123456789012345678901234567890123
   printCard(sink, /**/ "05Mar 98 14:32 LA1ABC     14.025 CW   599  ");
@@ -40,7 +40,7 @@ TEST(LineCardTexts, PrintCardCutsTheFieldsAtTheirPositions) {
     ASSERT_TRUE(getQPosElement(t, *p));
   }
   printCard(sink, "01-Jan-99 12:34 N0CALL   14.025 CW  599");
-  EXPECT_TRUE(PS_close());
+  EXPECT_TRUE(PS_close(sink.doc));
   EXPECT_EQ(test::splitLines(test::readFile(dir.file("cards"))),
             (std::vector<std::string>{
                 "posCard1 (LA1ABC) (599) (CW) (14.025) (14:32) (05) (Mar) (1998) printcard",

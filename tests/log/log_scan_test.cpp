@@ -136,14 +136,14 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   crdNo = 0;
   crdCntTot = 0;
   test::TempDir dir;
-  p_psFile = std::fopen(dir.file("cards").c_str(), "w");
   test::CardRunScope cards;
+  cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   testing::internal::CaptureStdout();
   EXPECT_TRUE(other_readLog());
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
   cards.end();
-  EXPECT_TRUE(PS_close());
+  EXPECT_TRUE(PS_close(cards.run.sink.doc));
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
   r.status = exitStatus;

@@ -16,9 +16,10 @@ namespace {
 std::string written(const std::string& bytes) {
   char* data = nullptr;
   std::size_t size = 0;
-  p_psFile = open_memstream(&data, &size);
-  writeAscii85Lines(bytes);
-  PS_close();
+  Document doc;
+  doc.file = open_memstream(&data, &size);
+  writeAscii85Lines(doc, bytes);
+  PS_close(doc);
   std::string out(data, size);
   std::free(data);
   return out;

@@ -60,6 +60,7 @@ class Geometry : public ::testing::Test {
     ASSERT_TRUE(selectCfg(cfg.logo, "0"));
   }
   test::TempDir dir;
+  Document doc;
 };
 
 constexpr int dpi = 72;
@@ -79,12 +80,13 @@ void checkFrames(const test::Raster& page, const Layout& layout, const std::vect
 }
 
 void writeSheet(int perSheet) {
-  ASSERT_TRUE(PS_print_header());
+  Document doc;
+  ASSERT_TRUE(PS_print_header(doc));
   for (int n = 1; n <= perSheet; ++n)
-    oPS("posCard" + std::to_string(n) +
+    oPS(doc, "posCard" + std::to_string(n) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                (n == perSheet ? "1" : "") + "card");
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
 }
 
 TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
@@ -116,12 +118,12 @@ TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
 // The next sheet starts again from the page's own coordinates.
 TEST_F(Geometry, SecondSheetRepeatsTheFirst) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "4"));
-  ASSERT_TRUE(PS_print_header());
+  ASSERT_TRUE(PS_print_header(doc));
   for (int sheet = 0; sheet < 2; ++sheet)
     for (int n = 1; n <= 4; ++n)
-      oPS("posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
+      oPS(doc, "posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                  (n == 4 ? "1" : "") + "card");
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
   ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 2));
   const test::Raster first = grayPage(cfg.dest.s, 1);
   const test::Raster second = grayPage(cfg.dest.s, 2);

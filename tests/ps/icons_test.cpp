@@ -46,6 +46,7 @@ std::string fixture(const std::string& name) {
 class IconTest : public ::testing::Test {
  protected:
   test::TempDir dir;
+  Document doc;
   std::string oldDir;
 
   void SetUp() override {
@@ -143,15 +144,16 @@ std::map<std::string, std::string> storedCopies(const std::string& data) {
 }
 
 Written iconLines() {
-  p_psFile = std::fopen("icons.ps", "w");
+  Document doc;
+  doc.file = std::fopen("icons.ps", "w");
   testing::internal::CaptureStdout();
-  const PlacedIcons placed = PS_icon_data(readIconFile(iconFile), DocumentPictures{});
-  std::fflush(p_psFile);
-  const long dataEnd = std::ftell(p_psFile);
-  printIcons(placed);
+  const PlacedIcons placed = PS_icon_data(doc, readIconFile(iconFile), DocumentPictures{});
+  std::fflush(doc.file);
+  const long dataEnd = std::ftell(doc.file);
+  printIcons(doc, placed);
   Written w;
   w.console = testing::internal::GetCapturedStdout();
-  PS_close();
+  PS_close(doc);
   const std::string all = test::readFile("icons.ps");
   w.ps = all.substr(static_cast<std::size_t>(dataEnd));
   std::string data = all.substr(0, static_cast<std::size_t>(dataEnd));
@@ -389,13 +391,13 @@ TEST_F(IconTest, OutputFileAndLogAreNotCopied) {
   const char* names[] = {"OUT.PS", "./OUT.PS", "K1EA.LOG", "log.eps"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    p_psFile = std::fopen("OUT.PS", "w");
-    oPS("%!PS");
+    doc.file = std::fopen("OUT.PS", "w");
+    oPS(doc, "%!PS");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(readEps(name, "eps_1"));
+    EXPECT_FALSE(readEps(doc, name, "eps_1"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "File " + std::string(name) + " is the output file or the log, not copied\n");
-    PS_close();
+    PS_close(doc);
     EXPECT_EQ(test::readFile("OUT.PS"), "%!PS\n");
     EXPECT_EQ(test::readFile("K1EA.LOG"), log);
   }
@@ -420,9 +422,9 @@ TEST_F(IconTest, SkippedLineReportedOnce) {
 }
 
 TEST_F(IconTest, EpsfProcedures) {
-  p_psFile = std::fopen("procs.ps", "w");
-  PS_epsf_procs();
-  PS_close();
+  doc.file = std::fopen("procs.ps", "w");
+  PS_epsf_procs(doc);
+  PS_close(doc);
   const auto lines = test::splitLines(test::readFile("procs.ps"));
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines.front(), "/BeginEPSF {");
@@ -434,17 +436,17 @@ TEST_F(IconTest, EpsfProcedures) {
 // Whatever an image leaves behind (operands, dictionaries, a changed state,
 // a showpage) ends with its bracket.
 TEST_F(IconTest, BracketContainsAnUntidyImage) {
-  p_psFile = std::fopen("untidy.ps", "w");
-  oPS("%!PS");
-  PS_epsf_procs();
-  oPS("/keep 1 def /tx0 matrix currentmatrix 4 get def");
-  oPS("BeginEPSF 100 100 translate 2 dup scale ");
-  oPS("1 2 3 mark /keep 2 def 5 dict begin userdict begin 0 0 10 10 rectfill showpage");
-  oPS("EndEPSF");
-  oPS("keep 1 ne {(keep changed) = quit} if");
-  oPS("matrix currentmatrix 4 get tx0 ne {(translation kept) = quit} if");
-  oPS("showpage");
-  PS_close();
+  doc.file = std::fopen("untidy.ps", "w");
+  oPS(doc, "%!PS");
+  PS_epsf_procs(doc);
+  oPS(doc, "/keep 1 def /tx0 matrix currentmatrix 4 get def");
+  oPS(doc, "BeginEPSF 100 100 translate 2 dup scale ");
+  oPS(doc, "1 2 3 mark /keep 2 def 5 dict begin userdict begin 0 0 10 10 rectfill showpage");
+  oPS(doc, "EndEPSF");
+  oPS(doc, "keep 1 ne {(keep changed) = quit} if");
+  oPS(doc, "matrix currentmatrix 4 get tx0 ne {(translation kept) = quit} if");
+  oPS(doc, "showpage");
+  PS_close(doc);
   EXPECT_TRUE(test::printsCleanly("untidy.ps", 1));
   EXPECT_EQ(test::runGhostscript("untidy.ps").output.find("kept"), std::string::npos);
   EXPECT_EQ(test::runGhostscript("untidy.ps").output.find("changed"), std::string::npos);
@@ -454,9 +456,9 @@ TEST_F(IconTest, FreshFileGivesTheProceduresAndNoBracket) {
   test::writeFile(iconFile, header());
   ASSERT_TRUE(selectCfg(cfg.icons, "1"));
   cfg.dest.s = "LOG.PS";
-  ASSERT_TRUE(PS_print_header());
-  oPS("posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_print_header(doc));
+  oPS(doc, "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
+  ASSERT_TRUE(PS_close(doc));
   const std::string text = test::readFile("LOG.PS");
   EXPECT_NE(text.find("\n/BeginEPSF {\n"), std::string::npos);
   EXPECT_NE(text.find("\n/EndEPSF {\n"), std::string::npos);
@@ -478,13 +480,13 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   ASSERT_TRUE(selectCfg(cfg.cardsPerSheet, "3"));
   cfg.dest.s = "LOG.PS";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(PS_print_header());
+  ASSERT_TRUE(PS_print_header(doc));
   for (int card = 1; card <= 3; ++card) {
-    oPS("posCard" + std::to_string(card) +
+    oPS(doc, "posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
                (card == 3 ? "print1card" : "printcard"));
   }
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_close(doc));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::string text = test::readFile("LOG.PS");
   EXPECT_NE(text.find("BeginEPSF 300 40 translate 0.25 dup scale \neps_1 run_eps\nEndEPSF\n"),

@@ -58,9 +58,8 @@ class LetterPaper : public ::testing::Test {
     ASSERT_TRUE(loadCfg(cfg.frame, "1"));
     ASSERT_TRUE(loadCfg(cfg.corners, "0"));
     ASSERT_TRUE(selectCfg(cfg.logo, "0"));
-    letterPaper = true;
+    doc.letterPaper = true;
   }
-  void TearDown() override { letterPaper = false; }
 
   void configure(int perSheet, bool edge, int x = 0, int y = 0) {
     ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
@@ -70,12 +69,12 @@ class LetterPaper : public ::testing::Test {
   }
 
   void writeSheet(int perSheet) {
-    ASSERT_TRUE(PS_print_header());
+    ASSERT_TRUE(PS_print_header(doc));
     for (int n = 1; n <= perSheet; ++n)
-      oPS("posCard" + std::to_string(n) +
+      oPS(doc, "posCard" + std::to_string(n) +
                  " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
                  (n == perSheet ? "1" : "") + "card");
-    ASSERT_TRUE(PS_close());
+    ASSERT_TRUE(PS_close(doc));
   }
 
   std::string document() const {
@@ -86,6 +85,7 @@ class LetterPaper : public ::testing::Test {
   }
 
   test::TempDir dir;
+  Document doc;
 };
 
 // The frames of one sheet, edge by edge; an edge beyond or on the border of
@@ -152,7 +152,7 @@ TEST_F(LetterPaper, TheDocumentAsksForTheSize) {
   ASSERT_NE(request, std::string::npos);
   EXPECT_LT(request, text.find("/posCard1")) << "asked for before the prolog";
 
-  letterPaper = false;
+  doc.letterPaper = false;
   writeSheet(2);
   const std::string a4 = document();
   EXPECT_EQ(a4.find("DocumentMedia"), std::string::npos);
@@ -212,12 +212,12 @@ TEST_F(LetterPaper, NoteWhereTheCardsLeaveNoPrinterMargin) {
   };
   for (const Case& c : cases) {
     configure(c.perSheet, c.edge);
-    EXPECT_EQ(letterMarginNote(), c.note) << c.perSheet << " cards, edge " << c.edge;
+    EXPECT_EQ(letterMarginNote(doc), c.note) << c.perSheet << " cards, edge " << c.edge;
     EXPECT_LT(std::string(c.note).size(), 80u);
   }
-  letterPaper = false;
+  doc.letterPaper = false;
   configure(2, true);
-  EXPECT_EQ(letterMarginNote(), "");
+  EXPECT_EQ(letterMarginNote(doc), "");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class LogoTest : public ::testing::Test {
 
 struct Logo {
   const char* name;
-  void (*writer)();
+  void (*writer)(Document&);
   // The extent on the card.
   double x0, x1, y0, y1;
   // A point of the body that the shade fills (the outline for RSGB).
@@ -42,25 +42,27 @@ const Logo logos[] = {
 };
 
 // Everything a writer puts into the document, as text.
-std::string writtenBy(void (*writer)(), const std::string& path) {
-  p_psFile = std::fopen(path.c_str(), "w");
-  writer();
-  PS_close();
+std::string writtenBy(void (*writer)(Document&), const std::string& path) {
+  Document doc;
+  doc.file = std::fopen(path.c_str(), "w");
+  writer(doc);
+  PS_close(doc);
   return test::readFile(path);
 }
 
 // A page that holds nothing but the logo, drawn in the card's own
 // coordinates (the page's default ones) with the given shade.
 std::string harness(const Logo& logo, const std::string& shade, const std::string& path) {
-  p_psFile = std::fopen(path.c_str(), "w");
-  oPS("%!PS");
-  oPS("/gray_hue { ");
-  oPS(shade);
-  oPS("} def");
-  logo.writer();
-  oPS("soc_logo");
-  oPS("showpage");
-  PS_close();
+  Document doc;
+  doc.file = std::fopen(path.c_str(), "w");
+  oPS(doc, "%!PS");
+  oPS(doc, "/gray_hue { ");
+  oPS(doc, shade);
+  oPS(doc, "} def");
+  logo.writer(doc);
+  oPS(doc, "soc_logo");
+  oPS(doc, "showpage");
+  PS_close(doc);
   return path;
 }
 
@@ -146,17 +148,18 @@ TEST_F(LogoTest, DetailsAreWhiteOnTheBody) {
 
 // A whole document: the prolog, then one sheet of the layout's cards.
 std::string cardDocument(const std::string& dir, const char* logo, const char* shade, int layout) {
+  Document doc;
   cfg.dest.s = dir + "/LOG.PS";
   EXPECT_TRUE(selectCfg(cfg.logo, logo));
   EXPECT_TRUE(selectCfg(cfg.lshade, shade));
   EXPECT_TRUE(selectCfg(cfg.cardsPerSheet, std::to_string(layout)));
-  EXPECT_TRUE(PS_print_header());
+  EXPECT_TRUE(PS_print_header(doc));
   for (int card = 1; card <= layout; ++card) {
-    oPS("posCard" + std::to_string(card) +
+    oPS(doc, "posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
                (card == layout ? "print1card" : "printcard"));
   }
-  EXPECT_TRUE(PS_close());
+  EXPECT_TRUE(PS_close(doc));
   return cfg.dest.s;
 }
 
@@ -222,14 +225,16 @@ TEST_F(LogoTest, TextZeroSwitchesTheLogoOff) {
   ASSERT_TRUE(selectCfg(cfg.logo, "0"));
   EXPECT_FALSE(cfg.logo.b);
   test::TempDir dir;
-  p_psFile = std::fopen(dir.file("l.ps").c_str(), "w");
-  EXPECT_FALSE(PS_logo());
-  PS_close();
+  Document doc;
+  doc.file = std::fopen(dir.file("l.ps").c_str(), "w");
+  EXPECT_FALSE(PS_logo(doc));
+  PS_close(doc);
   EXPECT_EQ(test::readFile(dir.file("l.ps")), "");
 }
 
 TEST_F(LogoTest, PsLogoChoosesByExactName) {
   test::TempDir dir;
+  Document doc;
   struct Case {
     const char* text;
     bool on;
@@ -251,9 +256,9 @@ TEST_F(LogoTest, PsLogoChoosesByExactName) {
     SCOPED_TRACE(c.text);
     cfg.logo.s = c.text;
     cfg.logo.b = c.on;
-    p_psFile = std::fopen(dir.file("l.ps").c_str(), "w");
-    const bool written = PS_logo();
-    PS_close();
+    doc.file = std::fopen(dir.file("l.ps").c_str(), "w");
+    const bool written = PS_logo(doc);
+    PS_close(doc);
     const std::string text = test::readFile(dir.file("l.ps"));
     EXPECT_EQ(written, c.written);
     if (c.written) {

@@ -22,15 +22,17 @@ class Placement : public ::testing::Test {
     cfg_setDef();
   }
 
+  Document doc;
+
   template <typename F>
   std::string written(F f) {
     char* buffer = nullptr;
     std::size_t size = 0;
-    p_psFile = open_memstream(&buffer, &size);
-    EXPECT_NE(p_psFile, nullptr);
+    doc.file = open_memstream(&buffer, &size);
+    EXPECT_NE(doc.file, nullptr);
     f();
-    std::fclose(p_psFile);
-    p_psFile = nullptr;
+    std::fclose(doc.file);
+    doc.file = nullptr;
     std::string text(buffer, size);
     std::free(buffer);
     return text;
@@ -90,7 +92,7 @@ TEST_F(Placement, ProceduresOfEachLayout) {
   };
   for (const Case& c : cases) {
     setOffsets(c.x, c.y, c.edge);
-    EXPECT_EQ(written([&] { card_pos(c.n); }), c.lines)
+    EXPECT_EQ(written([&] { card_pos(doc, c.n); }), c.lines)
         << c.n << " cards, X " << c.x << ", Y " << c.y << ", edge " << c.edge;
   }
 }
@@ -111,7 +113,7 @@ TEST_F(Placement, OffsetTextsAreReadAsDecimalNumbers) {
   for (const Case& c : cases) {
     cfg.x_offset.s = c.x;
     cfg.y_offset.s = c.y;
-    EXPECT_EQ(written([] { card_pos(1); }), c.line) << "'" << c.x << "' '" << c.y << "'";
+    EXPECT_EQ(written([&] { card_pos(doc, 1); }), c.line) << "'" << c.x << "' '" << c.y << "'";
   }
 }
 
@@ -127,7 +129,7 @@ TEST_F(Placement, SumIsSixteenBitDecimalWithoutLineEnd) {
       {"32767", "1", "-32768"}, {"-32768", "-1", "32767"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(written([&] { PS_sum_out(c.a, c.b); }), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(written([&] { PS_sum_out(doc, c.a, c.b); }), c.sum) << c.a << " + " << c.b;
 }
 
 }  // namespace

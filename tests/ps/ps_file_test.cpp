@@ -36,8 +36,8 @@ void inDirectory(const std::string& path, F f) {
 }
 
 TEST_F(PsFile, DocumentStartsWithTheHeaderCommentsAndNoticeBlocks) {
-  ASSERT_TRUE(PS_print_header());
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_close(doc));
   const auto lines = test::splitLines(test::readFile(cfg.dest.s));
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines[0], "%!PS-Adobe-3.0");
@@ -77,8 +77,8 @@ TEST_F(PsFile, ContributorLineOnlyForTheLogoNamed) {
   for (const Case& c : cases) {
     cfg.logo.s = c.logo;
     cfg.logo.b = c.on;
-    ASSERT_TRUE(PS_print_header());
-    ASSERT_TRUE(PS_close());
+    ASSERT_TRUE(PS_print_header(doc));
+    ASSERT_TRUE(PS_close(doc));
     const std::string doc = test::readFile(cfg.dest.s);
     for (const char* society : {"ARRL", "RSGB", "DARC"}) {
       const bool credited = c.credited != nullptr && std::string(c.credited) == society;
@@ -91,14 +91,14 @@ TEST_F(PsFile, ContributorLineOnlyForTheLogoNamed) {
 
 TEST_F(PsFile, PrimitivesWriteTextLiterallyAndReplaceTheOldFile) {
   test::writeFile(cfg.dest.s, std::string(100000, 'x'));
-  ASSERT_TRUE(PS_print_header());
-  sPS("%d ");
-  sPS("\\n ");
-  sPS("%s");
-  oPS("(100%)");
-  oPS(cardRecord(1, false));
-  oPS(cardRecord(2, true));
-  ASSERT_TRUE(PS_close());
+  ASSERT_TRUE(PS_print_header(doc));
+  sPS(doc, "%d ");
+  sPS(doc, "\\n ");
+  sPS(doc, "%s");
+  oPS(doc, "(100%)");
+  oPS(doc, cardRecord(1, false));
+  oPS(doc, cardRecord(2, true));
+  ASSERT_TRUE(PS_close(doc));
   const std::string doc = test::readFile(cfg.dest.s);
   EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_EQ(doc.find('x' + std::string(20, 'x')), std::string::npos);
@@ -113,26 +113,26 @@ TEST_F(PsFile, PrimitivesWriteTextLiterallyAndReplaceTheOldFile) {
 TEST_F(PsFile, NothingIsWrittenWhenTheFileCannotBeCreated) {
   cfg.dest.s = dir.file("no-such-dir/LOG.PS");
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(PS_print_header());
-  EXPECT_FALSE(PS_isOpen());
-  oPS("dropped");
-  sPS("dropped");
-  oPS("dropped");
-  EXPECT_FALSE(PS_close());
+  EXPECT_FALSE(PS_print_header(doc));
+  EXPECT_FALSE(PS_isOpen(doc));
+  oPS(doc, "dropped");
+  sPS(doc, "dropped");
+  oPS(doc, "dropped");
+  EXPECT_FALSE(PS_close(doc));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Creating " + cfg.dest.s + " From empty.\n");
   EXPECT_FALSE(test::fileExists(cfg.dest.s));
 }
 
 TEST_F(PsFile, WriteErrorsMakeTheCloseFail) {
   cfg.dest.s = "/dev/full";
-  ASSERT_TRUE(PS_print_header());
-  oPS(cardRecord(1, false));
-  EXPECT_FALSE(PS_close());
-  EXPECT_FALSE(PS_isOpen());
+  ASSERT_TRUE(PS_print_header(doc));
+  oPS(doc, cardRecord(1, false));
+  EXPECT_FALSE(PS_close(doc));
+  EXPECT_FALSE(PS_isOpen(doc));
   // The next document starts with a clean record of errors.
   cfg.dest.s = dir.file("LOG.PS");
-  ASSERT_TRUE(PS_print_header());
-  EXPECT_TRUE(PS_close());
+  ASSERT_TRUE(PS_print_header(doc));
+  EXPECT_TRUE(PS_close(doc));
 }
 
 TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
@@ -157,10 +157,10 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
       cfg.logFileName.s = c.log;
       cfg.dest.s = c.dest;
       testing::internal::CaptureStdout();
-      EXPECT_FALSE(PS_print_header()) << c.dest;
+      EXPECT_FALSE(PS_print_header(doc)) << c.dest;
       EXPECT_EQ(testing::internal::GetCapturedStdout(),
                 "Output file " + std::string(c.dest) + " is an input file of morvak; nothing written.\n");
-      EXPECT_FALSE(PS_isOpen());
+      EXPECT_FALSE(PS_isOpen(doc));
     }
     EXPECT_EQ(test::readFile("K1EA.LOG"), precious);
     EXPECT_EQ(test::readFile("morvak.cfg"), precious);
@@ -174,32 +174,32 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
     ASSERT_TRUE(loadCfg(cfg.icons, "1"));
     cfg.dest.s = "A.EPS";
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(PS_print_header());
+    EXPECT_FALSE(PS_print_header(doc));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(test::readFile("A.EPS"), precious);
     ASSERT_TRUE(loadCfg(cfg.icons, "0"));
     cfg.dest.s = "A.EPS";  // not read with icons off
-    EXPECT_TRUE(PS_print_header());
-    EXPECT_TRUE(PS_close());
+    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_close(doc));
 
     // Other names are fine.
     cfg.logFileName.s = "K1EA.LOG";
     cfg.dest.s = "LOG.PS";
-    EXPECT_TRUE(PS_print_header());
-    EXPECT_TRUE(PS_close());
+    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_close(doc));
   });
 }
 
 TEST_F(PsFile, WholeDocumentsPrintTheirSheets) {
   for (int perSheet = 1; perSheet <= 4; ++perSheet) {
     ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
-    ASSERT_TRUE(PS_print_header());
+    ASSERT_TRUE(PS_print_header(doc));
     const int sheets = 3;
     for (int card = 0; card < sheets * perSheet; ++card) {
       const int n = card % perSheet + 1;
-      oPS(cardRecord(n, n == perSheet));
+      oPS(doc, cardRecord(n, n == perSheet));
     }
-    ASSERT_TRUE(PS_close());
+    ASSERT_TRUE(PS_close(doc));
     EXPECT_TRUE(test::printsCleanly(cfg.dest.s, sheets)) << perSheet << " cards per sheet";
   }
 }

@@ -20,13 +20,13 @@ class RowsProlog : public test::PsDocumentTest {
  protected:
   void TearDown() override {
     test::PsDocumentTest::TearDown();
-    cardRows = 1;
+    doc.cardRows = 1;
   }
   std::string document(int16_t rows, const std::string& records = "") {
-    cardRows = rows;
-    EXPECT_TRUE(PS_print_header());
-    if (!records.empty()) oPS(records);
-    EXPECT_TRUE(PS_close());
+    doc.cardRows = rows;
+    EXPECT_TRUE(PS_print_header(doc));
+    if (!records.empty()) oPS(doc, records);
+    EXPECT_TRUE(PS_close(doc));
     return test::readFile(cfg.dest.s);
   }
 };
@@ -35,8 +35,8 @@ TEST_F(RowsProlog, TableRowsStayWithinOneToFive) {
   const int16_t given[] = {-1, 0, 1, 3, 5, 6, 300};
   const int16_t kept[] = {1, 1, 1, 3, 5, 5, 5};
   for (std::size_t k = 0; k < std::size(given); ++k) {
-    cardRows = given[k];
-    EXPECT_EQ(tableRows(), kept[k]) << given[k];
+    doc.cardRows = given[k];
+    EXPECT_EQ(tableRows(doc), kept[k]) << given[k];
   }
 }
 

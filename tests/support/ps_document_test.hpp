@@ -1,5 +1,5 @@
 // The fixture of the tests that write a document: the build facts and the
-// default settings, the document in a fresh directory, and no document left
+// default settings, the document (doc) in a fresh directory, and no document left
 // open after the test.
 #pragma once
 
@@ -21,9 +21,10 @@ class PsDocumentTest : public ::testing::Test {
     cfg.dest.s = dir.file("LOG.PS");
   }
   void TearDown() override {
-    if (PS_isOpen()) PS_close();
+    if (PS_isOpen(doc)) PS_close(doc);
   }
   TempDir dir;
+  Document doc;
 };
 
 }  // namespace morvak::test
