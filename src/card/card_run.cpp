@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -15,7 +16,9 @@
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
+#include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
+#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -71,6 +74,10 @@ bool openSentLog(SentLogRun& sent, const SelectionRules& rules, const RunFiles& 
                 "no cards made\n", name.c_str());
     return false;
   }
+  if (const std::string why = outputRefusal(cfg.sentLog); !why.empty()) {
+    std::printf("\nSent log file %s is %s; no cards made\n", name.c_str(), why.c_str());
+    return false;
+  }
   std::string reason;
   if (openWholeFile(name, sent.file, reason) != WholeFile::written) {
     std::printf("\nCannot write sent log file %s: %s; no cards made\n", name.c_str(),
@@ -104,7 +111,7 @@ void holdForLater(CardRun& run, const Qso& q, int64_t minute) {
 
 // Whether a QSO gets a card, counted when it does not.
 bool chosenQso(CardRun& run, const Qso& q, int64_t minute) {
-  if (!run.shape.selecting) return true;
+  if (!run.shape.selecting && !callHasControlBytes(q)) return true;
   const Refusal why = judgeQso(run.rules, run.selState, q, minute);
   countRefusal(run.counts, why);
   return why == Refusal::none;
@@ -178,21 +185,33 @@ LastCard runLastCard(CardRun& run) {
   return last;
 }
 
-// Puts the sent log in place, or drops it. False when it could not be written.
-bool closeSentLog(SentLogRun& sent, bool keep) {
+// Puts the sent log in place, or drops it. A run that failed never writes
+// it, and one that put no QSO on a card leaves it as it was: its records
+// that the logging program has not taken in yet stay. False when it could
+// not be written, or was not for a failed run.
+bool closeSentLog(SentLogRun& sent, bool keep, bool failedRun) {
   if (!sent.open) return true;
   sent.open = false;
   const bool records = finishSentLog(sent.writer);
+  const bool put = keep && !failedRun && sent.count > 0;
   std::string reason;
-  const WholeFile done = closeWholeFile(sent.file, keep && records, reason);
+  const WholeFile done = closeWholeFile(sent.file, put && records, reason);
   if (!keep) return true;
-  if (done == WholeFile::written) {
-    std::printf("Sent log %s written, %ld %s.\n", cfg.sentLog.s.c_str(), sent.count,
-                sent.count == 1 ? "QSO" : "QSOs");
+  const char* name = cfg.sentLog.s.c_str();
+  if (failedRun) {
+    std::printf("Sent log %s left as it was: the run failed.\n", name);
+    return false;
+  }
+  if (sent.count == 0) {
+    std::printf("Sent log %s left as it was: no QSO got a card.\n", name);
     return true;
   }
-  std::printf("\nError in writing to sent log file %s: %s\n", cfg.sentLog.s.c_str(),
-              records ? reason.c_str() : "write error");
+  if (done == WholeFile::written) {
+    std::printf("Sent log %s written, %ld %s.\n", name, sent.count, sent.count == 1 ? "QSO" : "QSOs");
+    return true;
+  }
+  std::printf("\nError in writing to sent log file %s: %s\n", name,
+              records ? reason.c_str() : std::strerror(sent.writer.error));
   return false;
 }
 
@@ -214,7 +233,8 @@ void takeQsos(std::span<const Qso> batch) {
 void takeQsos(CardRun& run, std::span<const Qso> batch) {
   const RunShape& shape = run.shape;
   // Nothing to choose, hold or record: the batch goes on as it came.
-  if (!shape.selecting && !shape.holding && !shape.latestRule && !run.sent.open) {
+  if (!shape.selecting && !shape.holding && !shape.latestRule && !run.sent.open &&
+      std::none_of(batch.begin(), batch.end(), [](const Qso& q) { return callHasControlBytes(q); })) {
     if (!batch.empty()) run.anyPrinted = true;
     sinkQsos(run.sink, batch);
     return;
@@ -258,7 +278,8 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
     const std::string line = leftOutLine(run.counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
-  const bool sent = closeSentLog(run.sent, written);
+  // A failure met on the way (a log that could not be read) is noted at once.
+  const bool sent = closeSentLog(run.sent, written, runFailed || run.heldFull);
   if (!sent) failed = true;
   // The cards were made but not their sent log: the stored last card stays
   // as it was, so that the next run makes them again, with the sent log.
@@ -273,13 +294,19 @@ bool startCardPreview(CardPreview& p) {
   return p.previewing;
 }
 
-std::string queueNoteOfTextLog(const CardPreview& p) { return textLogQueueNote(p.rules); }
+std::string queueNoteOfTextLog(const CardPreview& p, std::string_view kind) {
+  return textLogQueueNote(p.rules, kind);
+}
+
+std::string queueNoteOfCardRun(std::string_view kind) {
+  return current == nullptr ? std::string() : textLogQueueNote(current->rules, kind);
+}
 
 std::string previewQso(CardPreview& p, const Qso& q) {
   const long number = ++p.number;
   const int64_t minute = qsoMinuteKey(p.selState.days, q.texts);
-  const Refusal why =
-      p.shape.selecting ? judgeQso(p.rules, p.selState, q, minute) : Refusal::none;
+  const Refusal why = p.shape.selecting || callHasControlBytes(q) ? judgeQso(p.rules, p.selState, q, minute)
+                                                                  : Refusal::none;
   std::string line = "QSO ";
   line += std::to_string(number);
   if (why != Refusal::none) {

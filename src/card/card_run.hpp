@@ -97,9 +97,12 @@ struct CardPreview {
 // group nothing (the listing then stays as it is) or the date range holds
 // no minute.
 bool startCardPreview(CardPreview& p);
-// For a text log: the line that says -qslsent and -sentvia judge ADIF
-// records only, when one of them is set; empty otherwise.
-std::string queueNoteOfTextLog(const CardPreview& p);
+// For a text log (or a log of the kind given): the line that says -qslsent
+// and -sentvia judge ADIF records only, when one of them is set; empty
+// otherwise. The first for the -qptest view, the second for the card run
+// under way.
+std::string queueNoteOfTextLog(const CardPreview& p, std::string_view kind = "text log");
+std::string queueNoteOfCardRun(std::string_view kind);
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
 std::string previewQso(CardPreview& p, const Qso& q);

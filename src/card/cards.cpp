@@ -102,6 +102,8 @@ bool QSL_openDocument(Document& doc) { return QSL_openDocument(doc, runFilesOfSe
 
 bool QSL_openDocument(Document& doc, const RunFiles& files) {
   if (!PS_print_header(doc, files)) return false;
+  // Cards that reach the edges of a Letter sheet: said as -shcfg says it.
+  if (const std::string note = letterMarginNote(doc); !note.empty()) std::printf("\n%s\n", note.c_str());
   // Every document begins on a fresh sheet, with its own count, even when
   // the number of cards per sheet changed since an earlier one.
   crdNo = 0;

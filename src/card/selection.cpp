@@ -102,7 +102,15 @@ bool isNew(const SelectionRules& rules, SelectionState& state, const Qso& q, int
 
 }  // namespace
 
+bool callHasControlBytes(const Qso& q) {
+  if (!q.extras.exchange) return false;
+  for (const char c : q.texts.wrk)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  return false;
+}
+
 Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& q, int64_t minute) {
+  if (callHasControlBytes(q)) return Refusal::controlCall;
   const bool byNew = rules.newOnly && rules.lastCard != 0;
   const bool byRange = rules.fromKey != 0 || rules.toKey != 0;
   if ((byNew || byRange) && minute == 0) return Refusal::noDate;
@@ -126,6 +134,7 @@ Refusal judgeQso(const SelectionRules& rules, SelectionState& state, const Qso& 
 std::string refusalText(Refusal why, const Qso& q) {
   switch (why) {
     case Refusal::none: return {};
+    case Refusal::controlCall: return "control bytes in the call sign";
     case Refusal::beforeLastCard: return "before the last card";
     case Refusal::noDate: return "no valid date";
     case Refusal::outsideRange: return "outside -from/-to";
@@ -138,14 +147,16 @@ std::string refusalText(Refusal why, const Qso& q) {
   return {};
 }
 
-std::string textLogQueueNote(const SelectionRules& rules) {
+std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind) {
   if (rules.qslSent.empty() && rules.sentVia == 0) return {};
-  return "-qslsent and -sentvia judge ADIF records only: every QSO of this text log passes them.";
+  return "-qslsent and -sentvia judge ADIF records only: every QSO of this " + std::string(kind) +
+         " passes them.";
 }
 
 void countRefusal(SelectionCounts& c, Refusal why) {
   switch (why) {
     case Refusal::none: break;
+    case Refusal::controlCall: ++c.controlCall; break;
     case Refusal::beforeLastCard: ++c.beforeLastCard; break;
     case Refusal::noDate: ++c.noDate; break;
     case Refusal::outsideRange: ++c.outsideRange; break;
@@ -155,13 +166,14 @@ void countRefusal(SelectionCounts& c, Refusal why) {
 }
 
 long leftOut(const SelectionCounts& c) {
-  return c.beforeLastCard + c.noDate + c.outsideRange + c.qslSent + c.sentVia;
+  return c.controlCall + c.beforeLastCard + c.noDate + c.outsideRange + c.qslSent + c.sentVia;
 }
 
 std::string leftOutLine(const SelectionCounts& c) {
   const long n = leftOut(c);
   if (n == 0) return {};
   std::string line = "Left out " + std::to_string(n) + (n == 1 ? " QSO: " : " QSOs: ");
+  addCount(line, c.controlCall, "with control bytes in the call sign");
   addCount(line, c.beforeLastCard, "before the last card");
   addCount(line, c.noDate, "without a valid date");
   addCount(line, c.outsideRange, "outside -from/-to");

@@ -1,6 +1,7 @@
 // Which QSOs of a log get a card: only those since the last card (-new),
 // those of a date range (-from, -to), and for ADIF records those that
-// the logging program has queued (-qslsent, -sentvia). Also the latest card
+// the logging program has queued (-qslsent, -sentvia); never a call sign
+// with control bytes. Also the latest card
 // printed, which a card run stores for the next one.
 #pragma once
 
@@ -53,7 +54,13 @@ struct SelectionState {
 
 // Why a QSO gets no card, first reason first: a QSO left out for several
 // reasons is left out for the first of them.
-enum class Refusal : uint8_t { none, beforeLastCard, noDate, outsideRange, qslSent, sentVia };
+enum class Refusal : uint8_t { none, controlCall, beforeLastCard, noDate, outsideRange, qslSent, sentVia };
+
+// True when the call sign of an exchange record (ADIF, Cabrillo) holds a
+// control byte (below 32, or 127): a NUL, a line feed, a tab. Such a field
+// is no call sign, and the record gets no card. (The call of a text log's
+// line is its columns, as they stand.)
+bool callHasControlBytes(const Qso& q);
 
 // The judgement of one QSO of the log, in log order; minute is the
 // minuteKey of its moment (0 when its texts name none). -new: a QSO is new
@@ -77,13 +84,14 @@ int64_t qsoMinuteKey(const CardTexts& t);
 // "outside -from/-to", "QSL_SENT N", "QSL_SENT_VIA D" and so on; empty for
 // a QSO that gets a card.
 std::string refusalText(Refusal why, const Qso& q);
-// The line the position test shows for a text log when -qslsent or
-// -sentvia is set (they judge ADIF records only); empty otherwise.
-std::string textLogQueueNote(const SelectionRules& rules);
+// The line the position test and the card run show for a text log (or, with
+// kind "Cabrillo log", a Cabrillo log) when -qslsent or -sentvia is set
+// (they judge ADIF records only); empty otherwise.
+std::string textLogQueueNote(const SelectionRules& rules, std::string_view kind = "text log");
 
 // QSOs left out in one card run, by reason.
 struct SelectionCounts {
-  long beforeLastCard = 0, noDate = 0, outsideRange = 0, qslSent = 0, sentVia = 0;
+  long controlCall = 0, beforeLastCard = 0, noDate = 0, outsideRange = 0, qslSent = 0, sentVia = 0;
 };
 void countRefusal(SelectionCounts& c, Refusal why);
 long leftOut(const SelectionCounts& c);

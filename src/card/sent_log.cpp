@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "util/strings.hpp"
 
@@ -28,10 +29,17 @@ void twoDigits(std::string& out, int n) {
 
 constexpr std::size_t blockSize = std::size_t{64} * 1024;
 
+// Marks the writer failed, keeping the first error.
+void fail(SentLogWriter& w) {
+  if (!w.failed) w.error = errno != 0 ? errno : EIO;
+  w.failed = true;
+}
+
 void writeOut(SentLogWriter& w) {
   if (w.buf.empty()) return;
+  errno = 0;
   if (w.file == nullptr || std::fwrite(w.buf.data(), 1, w.buf.size(), w.file) != w.buf.size())
-    w.failed = true;
+    fail(w);
   w.buf.clear();
 }
 
@@ -134,6 +142,7 @@ void startSentLog(SentLogWriter& w, std::FILE* file, const QsoMinute& today, cha
   w.today = adifDate(today);
   w.via = via;
   w.failed = false;
+  w.error = 0;
   w.buf += sentLogHeader();
 }
 
@@ -144,7 +153,8 @@ void addSentQso(SentLogWriter& w, const Qso& q) {
 
 bool finishSentLog(SentLogWriter& w) {
   writeOut(w);
-  if (w.file == nullptr || std::fflush(w.file) != 0 || std::ferror(w.file) != 0) w.failed = true;
+  errno = 0;
+  if (w.file == nullptr || std::fflush(w.file) != 0 || std::ferror(w.file) != 0) fail(w);
   return !w.failed;
 }
 

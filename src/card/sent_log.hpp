@@ -44,6 +44,7 @@ struct SentLogWriter {
   std::string today;  // "YYYYMMDD"
   char via = 0;
   bool failed = false;
+  int error = 0;  // the system's error of the first write that failed
 };
 
 // Starts the file with its header. today is the UTC day of the run.

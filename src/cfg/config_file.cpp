@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "cfg/config.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/settings.hpp"
+#include "platform/run_lock.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
@@ -32,6 +34,28 @@ constexpr int cfgLines = 48;
 // The reason given for a line too long for the file.
 constexpr const char* overlongLine = "\nLine longer than 159 characters";
 
+// A file that another user owns or that group or others may write is not
+// the user's own: the names of files it gives are not written (see
+// foreignName).
+struct ForeignNames {
+  const char* why = nullptr;  // "belongs to another user", ...; null for the user's own file
+  std::string dest, sentLog;  // as the file gave them
+  bool destSwitched = false, sentLogSwitched = false;  // this run's switches set them
+  bool oscallSwitched = false;  // this run's switch gave the stored command
+};
+
+// The names of output files that the configuration file read by this run
+// gave, when that file is not the user's own: a module record of the file,
+// made anew by confFile and consulted by the checks of the outputs.
+ForeignNames foreign;
+
+// The default text of an element, from its row of the settings table.
+std::string defaultOf(cfgElType cfgType::*member) {
+  for (const Setting& st : settings())
+    if (st.element == member) return st.def;
+  return {};
+}
+
 // Gives one of the 48 lines to its element or position: an on/off element
 // through selectCfg, any other through loadCfg.
 bool handleLine(int n, std::string& line) {
@@ -41,17 +65,24 @@ bool handleLine(int n, std::string& line) {
 }
 
 // A line after the 48: a later setting written as its switch ("-SORT=CALL")
-// goes through the switch's own setter; any other line means nothing and is
-// passed over. False only for a refused setting line.
-bool handleLaterLine(const std::string& line, bool overlong) {
-  if (line.find('=') == std::string::npos) return true;
+// goes through the switch's own setter. Any other line means nothing to
+// this program (a setting of a later version, a note) and is kept as it
+// stands, to be written back. False only for a refused setting line.
+bool handleLaterLine(ConfigFileState& state, const FileLine& l) {
+  const std::string& line = l.text;
+  const Setting* s = nullptr;
   std::string name;
   std::string value;
-  hdtostr(name, line, '=');
-  tailtostr(value, line, '=');
-  const Setting* s = laterSetting(name);
-  if (s == nullptr) return true;
-  if (overlong) {
+  if (line.find('=') != std::string::npos) {
+    hdtostr(name, line, '=');
+    tailtostr(value, line, '=');
+    s = laterSetting(name);
+  }
+  if (s == nullptr) {
+    state.keptLines.push_back(line + l.rest);
+    return true;
+  }
+  if (l.overlong) {
     setErr(overlongLine);
     return false;
   }
@@ -67,7 +98,7 @@ void noteUnreadable(ConfigFileState& state, const char* reason) {
 
 // The 48 lines of the configuration in memory, in file order, then a line
 // for each later setting that is not at its default.
-std::string cfgText() {
+std::string cfgText(const ConfigFileState& state) {
   std::string text;
   std::string pos;
   for (int n = 0; n < cfgLines; ++n) {
@@ -82,12 +113,18 @@ std::string cfgText() {
   }
   for (const Setting* s : laterSettings())
     if (!atDefault(*s)) text += settingLine(*s) + '\n';
+  for (const std::string& line : state.keptLines) text += line + '\n';
   return text;
 }
 
 // Replaces the file whole or not at all. A name that leads to something
 // other than a regular file, or through a link of another user, is refused.
 bool replaceFile(const std::string& name, const std::string& text) {
+  if (sameFileName(name, runLockFileName(defCfgFile))) {
+    std::printf("\nThe configuration file %s is not written: it is the lock file of morvak\n",
+                name.c_str());
+    return false;
+  }
   std::string reason;
   const WholeFile result = replaceWholeFile(name, text, reason);
   if (result == WholeFile::refused)
@@ -100,6 +137,7 @@ bool replaceFile(const std::string& name, const std::string& text) {
 Outcome confFile(ConfigFileState& state) {
   fileEnd = false;
   state = ConfigFileState{};
+  foreign = ForeignNames{};
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
@@ -117,34 +155,36 @@ Outcome confFile(ConfigFileState& state) {
     return Outcome::failed;
   }
   state.loaded = fstat(fileno(cfgFile), &state.loadedStat) == 0;
-  const bool verdict = readCfgFile(state);
-  if (state.unreadable) return Outcome::failed;
-  // A refused last line of an overlong file stops the run's switches.
-  return verdict ? Outcome::done : Outcome::refused;
+  readCfgFile(state);
+  if (state.loaded && state.loadedStat.st_uid != geteuid())
+    foreign.why = "belongs to another user";
+  else if (state.loaded && (state.loadedStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    foreign.why = "can be written by group or others";
+  foreign.dest = cfg.dest.s;
+  foreign.sentLog = cfg.sentLog.b ? cfg.sentLog.s : std::string();
+  return state.unreadable ? Outcome::failed : Outcome::done;
 }
 
 // Reads the lines in order: the 48 by their place, the later ones by their
 // switch name. A refused line is reported and keeps the value its element
 // had; a line longer than 159 characters is one refused line, so the lines
-// after it keep their places. Only a refused line 47 of a file that goes on
-// after it makes the read fail.
+// after it keep their places. The last line counts though no line end
+// follows it. The 48 lines are judged alike whatever follows them: a refused
+// line is reported, and the read goes on.
 bool readCfgFile(ConfigFileState& state) {
   if (cfgFile == nullptr) return false;
   errType.clear();
+  state.keptLines.clear();
   long lineNo = 0;
-  bool verdict = true;
-  bool lastRefused = false;
   std::rewind(cfgFile);
   errno = 0;
-  std::string line;
-  while (!fileEnd) {
-    const bool overlong = readWholeLine(line, cfgFile);
-    if (fileEnd) break;
-    if (lineNo == cfgLines && lastRefused) verdict = false;
+  FileLine l;
+  while (!fileEnd && readFileLine(l, cfgFile)) {
+    std::string& line = l.text;
     bool ok = true;
     if (lineNo >= cfgLines) {
-      ok = handleLaterLine(line, overlong);
-    } else if (overlong) {
+      ok = handleLaterLine(state, l);
+    } else if (l.overlong) {
       setErr(overlongLine);
       ok = false;
     } else {
@@ -155,20 +195,39 @@ bool readCfgFile(ConfigFileState& state) {
       std::printf(" --> %s\n", errType.c_str());
       errType.clear();
     }
-    if (lineNo == cfgLines - 1) lastRefused = !ok;
     ++lineNo;
   }
+  fileEnd = true;
   if (std::ferror(cfgFile)) noteUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
   std::fclose(cfgFile);
   cfgFile = nullptr;
-  return verdict;
+  return true;
 }
 
 bool writeCfgFile(const ConfigFileState& state) {
   // Nothing was loaded from an unreadable file: keep it as it is.
   if (state.unreadable) return true;
+  // The file written is the user's: the names that the other's file gave
+  // and that this run did not give again are not passed on into it. Nor is
+  // its stored command, which the next run would take for the user's own.
+  const cfgElType oscall = cfg.oscall;
+  // (A file that group or others may write keeps its rights, and with them
+  // the refusal of its command.)
+  const bool otherOwner = state.loaded && state.loadedStat.st_uid != geteuid();
+  if (otherOwner && !foreign.oscallSwitched) selectCfg(cfg.oscall, "0");
+  for (const Setting& st : settings()) {
+    const bool output = st.element == &cfgType::dest || st.element == &cfgType::sentLog;
+    if (!output || foreignName(cfg.*st.element).empty()) continue;
+    if (st.onOff)
+      selectCfg(cfg.*st.element, st.def);
+    else
+      loadCfg(cfg.*st.element, st.def);
+  }
   if (cfg.myMail.b && cfg.myBBS.b) selectCfg(cfg.myMail, "0");
-  return replaceFile(defCfgFile, cfgText());
+  const bool written = replaceFile(defCfgFile, cfgText(state));
+  // This run still judges the command by the file it came from.
+  cfg.oscall = oscall;
+  return written;
 }
 
 bool storedCommandAllowed(const ConfigFileState& state) {
@@ -202,5 +261,26 @@ bool storedCommandAllowed(const ConfigFileState& state) {
   return true;
 }
 
+void noteSwitched(const cfgElType& element) {
+  if (&element == &cfg.dest) foreign.destSwitched = true;
+  if (&element == &cfg.sentLog) foreign.sentLogSwitched = true;
+  if (&element == &cfg.oscall) foreign.oscallSwitched = true;
+}
+
+std::string foreignName(const cfgElType& element) {
+  if (foreign.why == nullptr) return {};
+  bool named = false;
+  if (&element == &cfg.dest)
+    named = !foreign.destSwitched && element.s == foreign.dest && element.s != defaultOf(&cfgType::dest);
+  else if (&element == &cfg.sentLog)
+    named = !foreign.sentLogSwitched && element.b && element.s == foreign.sentLog;
+  if (!named) return {};
+  return "named by the configuration file " + defCfgFile + ", which " + foreign.why;
+}
+
+std::string outputRefusal(const cfgElType& element) {
+  if (sameFileName(element.s, runLockFileName(defCfgFile))) return "the lock file of morvak";
+  return foreignName(element);
+}
 
 }  // namespace morvak

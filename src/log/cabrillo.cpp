@@ -360,6 +360,7 @@ namespace {
 struct Reader {
   std::string line;      // the line being read, cut at cabrilloMaxLine bytes
   bool cut = false;      // the rest of the line is being skipped
+  bool afterCr = false;  // the bytes so far ended with a carriage return that ended a line
   bool ended = false;    // END-OF-LOG: seen
   bool listing = false;  // print every QSO: line with its card texts
   CabrilloVerdict verdictOf = nullptr;  // and, when set, the line it gives
@@ -411,12 +412,25 @@ void endLine(Reader& r) {
   r.cut = false;
 }
 
+// The end of the line that begins at p: its line feed or carriage return,
+// or nullptr when the n bytes hold neither.
+const char* lineEndIn(const char* p, std::size_t n) {
+  const auto* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+  const std::size_t before = lf == nullptr ? n : static_cast<std::size_t>(lf - p);
+  const auto* cr = static_cast<const char*>(std::memchr(p, '\r', before));
+  return cr != nullptr ? cr : lf;
+}
+
+// A line ends at a line feed, a carriage return, or the two in that order.
 void feed(Reader& r, const char* p, std::size_t n) {
   std::size_t i = 0;
+  if (r.afterCr && n > 0) {
+    r.afterCr = false;
+    if (p[0] == '\n') i = 1;
+  }
   while (i < n) {
-    const void* nl = std::memchr(p + i, '\n', n - i);
-    const std::size_t j =
-        nl == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(nl) - p);
+    const char* nl = lineEndIn(p + i, n - i);
+    const std::size_t j = nl == nullptr ? n : static_cast<std::size_t>(nl - p);
     if (!r.cut) {
       const std::size_t room = cabrilloMaxLine - r.line.size();
       const std::size_t take = j - i < room ? j - i : room;
@@ -425,6 +439,10 @@ void feed(Reader& r, const char* p, std::size_t n) {
     }
     if (nl == nullptr) return;
     i = j + 1;
+    if (*nl == '\r') {
+      if (i < n && p[i] == '\n') ++i;
+      else if (i == n) r.afterCr = true;  // its line feed may begin the next bytes
+    }
     endLine(r);
   }
 }

@@ -110,6 +110,11 @@ static void cabrilloCard(const CabrilloQso& q, void* /*ctx*/) {
 // by its QSO: lines (the positions are not used), any other log by the
 // positions, line by line.
 static void readLogSource(LogSource& s) {
+  // -qslsent and -sentvia judge ADIF records only: the card run says so.
+  if (s.kind != LogKind::adif) {
+    const std::string note = queueNoteOfCardRun(s.kind == LogKind::cabrillo ? "Cabrillo log" : "text log");
+    if (!note.empty()) std::printf("\n%s\n", note.c_str());
+  }
   switch (s.kind) {
     case LogKind::adif:
       adif_readLog(s.f, adifBandWanted(), adifCard, nullptr, nullptr, s.head);

@@ -14,6 +14,7 @@
 #include "cfg/build_info.hpp"
 #include "platform/run_lock.hpp"
 #include "platform/shell.hpp"
+#include "platform/signals.hpp"
 #include "platform/streams.hpp"
 #include "util/exit_status.hpp"
 
@@ -29,13 +30,6 @@ static void printBanner() {
 // The cards of the log.
 static void generateCards() {
   noteOutcome(cardDocument([] { other_readLog(); }));
-}
-
-// The lock file of the directory that holds the configuration file.
-static std::string lockFileName() {
-  const auto slash = defCfgFile.rfind('/');
-  const std::string name = "morvak.lck";
-  return slash == std::string::npos ? name : defCfgFile.substr(0, slash + 1) + name;
 }
 
 // The stored command acts on what the run made (it prints the document, for
@@ -57,11 +51,12 @@ static void runStoredCommand(const ConfigFileState& file) {
 // does not wait for its own caller.
 static int run(int argc, char** argv) {
   openClosedStandardStreams();
+  ignoreWriteSignals();
   fillBuildInfo();
   // --help and --version answer and end the run: nothing is stored or run.
   if (answerUsageWords(argc, argv)) return exitStatus;
   printBanner();
-  takeRunLock(lockFileName());
+  takeRunLock(runLockFileName(defCfgFile));
   // The configuration file as this run read it, for its write and the
   // stored command.
   ConfigFileState file;

@@ -128,6 +128,7 @@ bool redefCfg(std::string_view s) {
   }
   if (setting != nullptr && setting->blanks) replus(value);
   const bool ok = action != nullptr ? action->run(value) : setting->set(*setting, value);
+  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(cfg.*setting->element);
   if (!ok) {
     std::printf("\nSwitch error: %s. Illegal parameter: %s.\n", name.c_str(), value.c_str());
     std::printf("%s\n", errType.c_str());

@@ -11,12 +11,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/signals.hpp"
 
 namespace morvak {
 
 namespace {
 
-int lockFd = -1;
+int lockFd = -1;  // the lock file, while it is held
+int dirFd = -1;   // its directory, while it is held
 std::string lockName;  // NOLINT(cert-err58-cpp): empty, cannot throw
 
 enum class Opened { file, none, notRegular };
@@ -53,7 +57,44 @@ bool stillNamed(const std::string& name, int fd) {
          a.st_ino == b.st_ino;
 }
 
+// Waits for the lock on fd, saying so once when another run holds it.
+bool lockOrWait(int fd, bool& told) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  if (!told) {
+    std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
+    told = true;
+  }
+  return lockWait(fd, LOCK_EX) == 0;
+}
+
+std::string directoryOfName(const std::string& name) {
+  const auto slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The lock on the directory of the lock file. A run takes it after the
+// lock file, or alone when the file cannot be had, so that a run that meets
+// another user's lock file still takes turns with every other run.
+bool lockDirectory(const std::string& name, bool& told) {
+  const int fd = open(directoryOfName(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!lockOrWait(fd, told)) {
+    close(fd);
+    return false;
+  }
+  dirFd = fd;
+  return true;
+}
+
 }  // namespace
+
+std::string runLockFileName(const std::string& cfgFile) {
+  const auto slash = cfgFile.rfind('/');
+  const std::string name = "morvak.lck";
+  return slash == std::string::npos ? name : cfgFile.substr(0, slash + 1) + name;
+}
 
 bool takeRunLock(const std::string& name) {
   bool told = false;
@@ -65,24 +106,30 @@ bool takeRunLock(const std::string& name) {
                    name.c_str());
       return false;
     }
-    if (o == Opened::none) return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) {
-        close(fd);
-        return false;
-      }
-      if (!told) {
-        std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
-        told = true;
-      }
-      if (lockWait(fd, LOCK_EX) != 0) {
-        close(fd);
-        return false;
-      }
+    if (o == Opened::none) {
+      const int err = errno;
+      // A file that is there but may not be opened is another user's.
+      struct stat st {};
+      if (lstat(name.c_str(), &st) == 0)
+        std::fprintf(stderr, "\nLock file %s cannot be opened: %s; locking its directory instead\n",
+                     name.c_str(), std::strerror(err));
+      return lockDirectory(name, told);
+    }
+    if (!lockOrWait(fd, told)) {
+      close(fd);
+      return false;
     }
     if (stillNamed(name, fd)) {
+      // Named to the signal guard before it counts as held: a run ended by
+      // a signal leaves no lock file behind.
+      if (!guardLeftover(Leftover::lock, name.c_str())) {
+        close(fd);
+        return false;
+      }
       lockFd = fd;
       lockName = name;
+      // A directory that may not be read leaves the lock file alone to it.
+      lockDirectory(name, told);
       return true;
     }
     close(fd);
@@ -90,11 +137,20 @@ bool takeRunLock(const std::string& name) {
 }
 
 void releaseRunLock() {
-  if (lockFd < 0) return;
-  // Removed while still held: a run waiting on this file finds it gone.
-  unlink(lockName.c_str());
-  close(lockFd);
-  lockFd = -1;
+  if (lockFd >= 0) {
+    // Removed while still held: a run waiting on this file finds it gone.
+    EndingSignalsHeld held{};
+    holdEndingSignals(held);
+    unlink(lockName.c_str());
+    releaseLeftover(Leftover::lock);
+    letEndingSignals(held);
+    close(lockFd);
+    lockFd = -1;
+  }
+  if (dirFd >= 0) {
+    close(dirFd);
+    dirFd = -1;
+  }
 }
 
 }  // namespace morvak

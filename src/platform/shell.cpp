@@ -1,5 +1,7 @@
 #include "platform/shell.hpp"
 
+#include "platform/signals.hpp"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ int runCommand(const std::string& line) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    restoreWriteSignals();
     execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -60,6 +60,10 @@ bool PS_print_header(Document& doc, const RunFiles& files) {
                 cfg.dest.s.c_str());
     return false;
   }
+  if (const std::string why = outputRefusal(cfg.dest); !why.empty()) {
+    std::printf("Output file %s is %s; nothing written.\n", cfg.dest.s.c_str(), why.c_str());
+    return false;
+  }
   // A document on standard output sends the console text to standard error.
   doc.file = openOutputFile(cfg.dest.s);
   if (doc.file == nullptr) {

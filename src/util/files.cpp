@@ -27,8 +27,7 @@ bool same_file(const std::string& a, const std::string& b) {
 bool sameFileName(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (same_file(a, b)) return true;
-  return std::filesystem::path(a).lexically_normal() ==
-         std::filesystem::path(b).lexically_normal();
+  return whereNameLeads(a) == whereNameLeads(b);
 }
 
 bool is_directory(const std::string& fn) {
@@ -74,6 +73,24 @@ bool readLinkText(const std::string& link, std::string& text) {
 }
 
 }  // namespace
+
+std::string whereNameLeads(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::string path = name;
+  for (int links = 0; links <= maxLinks; ++links) {
+    struct stat st {};
+    std::string text;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !readLinkText(path, text)) break;
+    path = linkTarget(path, text);
+  }
+  std::error_code ec;
+  fs::path full = fs::absolute(path, ec);
+  if (ec) return fs::path(path).lexically_normal().string();
+  // The folders on the way that exist are taken as the system finds them,
+  // their links followed; the rest as written.
+  const fs::path found = fs::weakly_canonical(full, ec);
+  return (ec ? full : found).lexically_normal().string();
+}
 
 PlainFile lookUpPlainFile(const std::string& name) {
   std::string path = name;

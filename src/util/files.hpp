@@ -12,9 +12,13 @@ bool file_exist(const std::string& fn);
 // True when both names lead to the same existing file (same device and inode).
 bool same_file(const std::string& a, const std::string& b);
 // True when both names name one file: the same existing file, or the same
-// path once "." and ".." are resolved (for a file not made yet). Empty
-// names name nothing.
+// place where the names finally lead (whereNameLeads), for a file not made
+// yet. Empty names name nothing.
 bool sameFileName(const std::string& a, const std::string& b);
+// Where a name finally leads: its symbolic links followed, whether the file
+// at their end exists or not, as a full path with "." and ".." resolved and
+// the links of its existing folders followed.
+std::string whereNameLeads(const std::string& name);
 // True when the name leads to a directory.
 bool is_directory(const std::string& fn);
 

@@ -129,14 +129,16 @@ static std::size_t readText(char* line, std::FILE* f) {
 }
 
 // Reads the next line into buf as readLine gives it; true when 159
-// characters were read without the line's end.
-static bool readInto(std::string& buf, std::FILE* f) {
+// characters were read without the line's end. `got` tells whether the read
+// met a line at all: a line end, or characters before the end of the file.
+static bool readInto(std::string& buf, std::FILE* f, bool& got) {
   char line[maxText];
   std::size_t n = 0;
   if (f == nullptr)
     fileEnd = true;
   else
     n = readText(line, f);
+  got = n > 0 || !fileEnd;
   if (n == 0 && fileEnd) {
     buf.assign(1, ' ');
     return false;
@@ -146,19 +148,40 @@ static bool readInto(std::string& buf, std::FILE* f) {
   return full;
 }
 
-void readLine(std::string& buf, std::FILE* f) { readInto(buf, f); }
+void readLine(std::string& buf, std::FILE* f) {
+  bool got = false;
+  readInto(buf, f, got);
+}
 
-bool readWholeLine(std::string& buf, std::FILE* f) {
-  if (!readInto(buf, f)) return false;
-  // 159 characters were read: the pieces that follow up to the line's end
-  // belong to the same line. It is overlong when any of them holds a character.
+// The pieces after the first 159 characters, up to the line's end, to rest
+// when it is given; true when any of them holds a character.
+static bool readRest(std::FILE* f, std::string* rest) {
   bool overlong = false;
-  char rest[maxText];
+  char piece[maxText];
   for (;;) {
-    const std::size_t n = readText(rest, f);
+    const std::size_t n = readText(piece, f);
     if (n > 0) overlong = true;
+    if (rest != nullptr) rest->append(piece, n);
     if (n < maxText || fileEnd) return overlong;
   }
+}
+
+bool readWholeLine(std::string& buf, std::FILE* f) {
+  bool got = false;
+  if (!readInto(buf, f, got)) return false;
+  return readRest(f, nullptr);
+}
+
+bool readFileLine(FileLine& line, std::FILE* f) {
+  line.overlong = false;
+  line.rest.clear();
+  bool got = false;
+  if (readInto(line.text, f, got)) line.overlong = readRest(f, &line.rest);
+  // A NUL ends the text, in the first 159 characters or after them.
+  if (line.text.size() < maxText) line.rest.clear();
+  const auto nul = line.rest.find('\0');
+  if (nul != std::string::npos) line.rest.resize(nul);
+  return got;
 }
 
 void openMemoryReader(BlockReader& r, std::string_view bytes, bool final) {

@@ -30,6 +30,18 @@ void readLine(std::string& buf, std::FILE* f);
 // meaning of every line after it.
 bool readWholeLine(std::string& buf, std::FILE* f);
 
+// A line of a file whose lines each mean one thing, read as readWholeLine
+// reads it.
+struct FileLine {
+  std::string text;       // its first 159 characters, as readWholeLine gives them
+  std::string rest;       // the characters after those, when it is longer
+  bool overlong = false;  // it is longer than 159 characters
+};
+// Reads the next line of such a file. The last line counts though no line
+// end follows it; false when no line was left (fileEnd is then set, as it is
+// after a last line without a line end).
+bool readFileLine(FileLine& line, std::FILE* f);
+
 // What the rules make of the bytes at the start of a window: how far the
 // line (or the piece of it) that begins there goes.
 struct LinePiece {

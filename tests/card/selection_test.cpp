@@ -45,6 +45,35 @@ std::vector<bool> printed(const SelectionRules& r, const std::vector<Qso>& log) 
   return out;
 }
 
+// A call sign of an exchange record with a control byte is refused first,
+// with or without rules; a text log's columns are taken as they stand.
+TEST(Selection, ControlBytesInAnExchangeCall) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string call;
+    bool refused;
+  };
+  const Case cases[] = {{"OZ9QXA", false}, {"OY9/P", false}, {"OZ9\0QXA"s, true}, {"G9QZD\n-X", true},
+                        {"G9\tQZD", true},  {"G9\x7fQZD", true}, {"\x1bG9", true}, {"LA\xc3\x98", false}};
+  const SelectionRules none;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Qso q = adifQso("", "");
+    q.texts.wrk = c.call;
+    SelectionState s;
+    EXPECT_EQ(callHasControlBytes(q), c.refused);
+    EXPECT_EQ(judgeQso(none, s, q), c.refused ? Refusal::controlCall : Refusal::none);
+    EXPECT_EQ(judgeQso(newRules("X"), s, q), c.refused ? Refusal::controlCall : Refusal::beforeLastCard);
+    const Qso text = textQso(c.call, "12:00");
+    EXPECT_FALSE(callHasControlBytes(text));
+  }
+  SelectionCounts counts;
+  countRefusal(counts, Refusal::controlCall);
+  countRefusal(counts, Refusal::controlCall);
+  countRefusal(counts, Refusal::outsideRange);
+  EXPECT_EQ(leftOutLine(counts), "Left out 3 QSOs: 2 with control bytes in the call sign, 1 outside -from/-to.");
+}
+
 TEST(Selection, NewQsosAfterTheStoredCallInItsMinute) {
   // A contest log: three QSOs in the stored minute, the middle one was the
   // last card of the previous run.

@@ -249,17 +249,24 @@ TEST_F(ConfigFile, ShortAndUnfinishedFiles) {
   EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
   EXPECT_EQ(cfg.myName.s, "Tor Eksempel");
 
-  // A last line without a line end is not used.
+  // A last line without a line end is a line like the others, also when a
+  // Ctrl-Z ends it; a file that ends in a line end has no line after it.
   cfg_setDef();
   EXPECT_TRUE(loadText("my.log\nLA1XYZ", out));
   EXPECT_EQ(cfg.logFileName.s, "my.log");
-  EXPECT_EQ(cfg.mySig.s, "VALDRO");
+  EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
+  cfg_setDef();
+  EXPECT_TRUE(loadText("my.log\nLA1XYZ\x1a\nLA2XYZ\n", out));
+  EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
+  EXPECT_EQ(cfg.myName.s, "Tor Eksempel");
   cfg_setDef();
   auto lines = defaultLines();
   lines[47] = "lpr LOG.PS";
   EXPECT_TRUE(loadText(joined(lines, false), out));
-  EXPECT_FALSE(cfg.oscall.b);
-  EXPECT_EQ(cfg.oscall.s, "0");
+  EXPECT_TRUE(cfg.oscall.b);
+  EXPECT_EQ(cfg.oscall.s, "lpr LOG.PS");
+  ASSERT_TRUE(writeCfgFile(cfgState));
+  EXPECT_EQ(readFile(name), joined(lines));
 
   // Line ends of the single-tasking system read the same.
   cfg_setDef();
@@ -267,7 +274,7 @@ TEST_F(ConfigFile, ShortAndUnfinishedFiles) {
   EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
 }
 
-TEST_F(ConfigFile, FortyNinthLineEndsTheRead) {
+TEST_F(ConfigFile, LinesAfterTheFortyEightLeaveTheVerdictOfTheFortyEight) {
   auto lines = defaultLines();
   lines[1] = "LA1XYZ";
   lines[47] = "lpr LOG.PS";
@@ -280,17 +287,19 @@ TEST_F(ConfigFile, FortyNinthLineEndsTheRead) {
   EXPECT_EQ(cfg.oscall.s, "lpr LOG.PS");
   EXPECT_TRUE(fileEnd);
 
-  // The same file with line 47 refused makes the read fail.
-  cfg_setDef();
+  // Line 47 refused is reported and the read goes on, with lines after it
+  // or without them.
   lines[47] = std::string(81, 'x');
-  EXPECT_FALSE(loadText(joined(lines), out));
-  EXPECT_EQ(out, "\nIllegal config file parameter " + lines[47] +
-                     ", No: 47\n --> \nString length: " + lines[47] + ". Must be between 0 and 80\n");
-  EXPECT_EQ(cfg.oscall.s, "0");
-  // Exactly 48 lines with line 47 refused still read successfully.
-  cfg_setDef();
-  lines.resize(48);
-  EXPECT_TRUE(loadText(joined(lines), out));
+  const std::string report = "\nIllegal config file parameter " + lines[47] +
+                             ", No: 47\n --> \nString length: " + lines[47] + ". Must be between 0 and 80\n";
+  for (const std::size_t kept : {std::size_t{50}, std::size_t{48}}) {
+    lines.resize(kept);
+    cfg_setDef();
+    EXPECT_TRUE(loadText(joined(lines), out));
+    EXPECT_EQ(out, report);
+    EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
+    EXPECT_EQ(cfg.oscall.s, "0");
+  }
 }
 
 TEST_F(ConfigFile, PacketAddressWinsOverMail) {

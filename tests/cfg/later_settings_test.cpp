@@ -187,9 +187,17 @@ TEST_F(LaterSettings, OtherLinesAfterTheFortyEightArePassedOver) {
   EXPECT_EQ(cfg.logFileName.s, "K1EA.LOG");
   EXPECT_EQ(cfg.sortOrder.s, "LOG");
   EXPECT_EQ(cfg.rows.i, 2);
-  // A last line without its line end is not used, as within the 48.
+  // They are written back as they stand and in their order, after the
+  // settings, so that a file of a later version keeps what this one does
+  // not know.
+  ASSERT_TRUE(writeCfgFile(cfgState));
+  EXPECT_EQ(readFile(name), joined(defaults) + "-ROWS=2\n" + junk.substr(0, junk.rfind("-ROWS=2\n")));
+  EXPECT_TRUE(loadText(readFile(name), out));
+  ASSERT_TRUE(writeCfgFile(cfgState));
+  EXPECT_EQ(readFile(name), joined(defaults) + "-ROWS=2\n" + junk.substr(0, junk.rfind("-ROWS=2\n")));
+  // A last line without its line end is a line, as within the 48.
   EXPECT_TRUE(loadText(joined(defaults) + "-ROWS=4", out));
-  EXPECT_EQ(cfg.rows.i, 1);
+  EXPECT_EQ(cfg.rows.i, 4);
 }
 
 // A line longer than 159 characters is one refused line: its element keeps
@@ -214,13 +222,15 @@ TEST_F(LaterSettings, OverlongLineIsOneRefusedLine) {
   EXPECT_EQ(cfg.sentLog.s, "0");
   EXPECT_EQ(cfg.rows.i, 5);
 
-  // An overlong line 47 of a longer file is a refused line 47: the read fails.
+  // An overlong line 47 is one refused line, whatever follows it: the lines
+  // after it are read.
   lines.resize(48);
   lines[3] = defaults[3];
   lines[47] = std::string(170, 'x');
   lines.push_back("-ROWS=2");
-  EXPECT_FALSE(loadText(joined(lines), out));
+  EXPECT_TRUE(loadText(joined(lines), out));
   EXPECT_EQ(cfg.oscall.s, "0");
+  EXPECT_EQ(cfg.rows.i, 2);
 }
 
 // A read that fails half-way: reported with the file and the error, the run

@@ -618,7 +618,8 @@ TEST(OwedCards, SentLogWriteFailureFailsTheRun) {
   const RunResult r = runWithFileLimit(d, (docSize + sentSize) / 2);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "\nFinished, 200 cards generated.\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "\nError in writing to sent log file sent.adi: ")) << r.out;
+  // The system's reason, as for the configuration file.
+  EXPECT_TRUE(contains(r.out, "\nError in writing to sent log file sent.adi: File too large\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "Sent log sent.adi written")) << r.out;
   EXPECT_EQ(entries(d), (std::set<std::string>{"K1EA.LOG", "LOG.PS", "morvak.cfg"}));
   EXPECT_TRUE(printsCleanly(d.file("LOG.PS"), 50));

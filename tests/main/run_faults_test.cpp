@@ -12,10 +12,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -327,6 +330,121 @@ TEST(RunFaults, LockFileThatIsNoRegularFile) {
     EXPECT_EQ(readFile(r.d.file("target.txt")), "my own notes\n");
     EXPECT_FALSE(fileExists(r.d.file("nowhere.txt")));
   }
+}
+
+// A lock file the run may not open (another user's, here one without
+// rights) is reported, and the runs lock the directory instead: they still
+// take turns and lose no update, and the file is left as it was.
+TEST(RunFaults, LockFileWithoutRightsStillKeepsRunsApart) {
+  RunDir r({});
+  const std::string lock = r.d.file("morvak.lck");
+  writeFile(lock, "");
+  ASSERT_EQ(chmod(lock.c_str(), 0), 0);
+  if (const int fd = open(lock.c_str(), O_RDONLY); fd >= 0) {
+    close(fd);
+    GTEST_SKIP() << "file modes do not bind this user (the superuser); tests/run_all runs this as nobody";
+  }
+  // A run that holds the directory keeps the next one waiting.
+  const int dir = open(r.d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  ASSERT_EQ(flock(dir, LOCK_EX), 0);
+  const std::string out = r.d.path + ".out", err = r.d.path + ".err";
+  const pid_t waiting = startMorvak(r.d.path, {"-mysig=LA1NEW"}, out, err);
+  EXPECT_TRUE(showsWithin(err, waitLine));
+  EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "VALDRO");
+  close(dir);
+  EXPECT_EQ(waitFor(waiting), 0);
+  EXPECT_TRUE(contains(readFile(err), "\nLock file morvak.lck cannot be opened: Permission denied; "
+                                      "locking its directory instead\n")) << readFile(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "LA1NEW");
+  // Runs started together lose no update of one another.
+  std::vector<pid_t> pids;
+  std::vector<std::string> files;
+  for (int k = 0; k < 8; ++k) {
+    files.push_back(r.d.path + ".out" + std::to_string(k));
+    files.push_back(r.d.path + ".err" + std::to_string(k));
+    pids.push_back(startMorvak(r.d.path, {k % 2 == 0 ? "-mysig=LA1EVN" : "-myname=Odd"}, files[files.size() - 2],
+                               files.back()));
+  }
+  for (pid_t pid : pids) EXPECT_EQ(waitFor(pid), 0);
+  for (const std::string& f : files) std::remove(f.c_str());
+  const auto lines = splitLines(readFile(r.d.file("morvak.cfg")));
+  ASSERT_EQ(lines.size(), 48u);
+  EXPECT_EQ(lines[1], "LA1EVN");
+  EXPECT_EQ(lines[2], "Odd");
+  struct stat st {};
+  ASSERT_EQ(stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  chmod(lock.c_str(), 0644);
+}
+
+// SIGTERM, SIGINT and SIGHUP at random moments of a large card run with a
+// sent log: whatever the moment, no temporary file and no lock file is
+// left, the configuration is the one before or the one after the run, and
+// the sent log is the one before or the whole new one.
+TEST(RunFaults, EndingSignalsAtRandomMomentsLeaveWholeFiles) {
+  RunDir r({"-new=0", "-sentlog=sent.adi", "-logfile=BIG.LOG"});
+  std::string log = logText.substr(0, logText.find('\n') + 1);
+  constexpr int qsos = 200000;
+  for (int k = 0; k < qsos; ++k) {
+    char date[16], time[8];
+    std::snprintf(date, sizeof date, "%02dMar 98", k % 28 + 1);
+    std::snprintf(time, sizeof time, "%02d:%02d", k / 60 % 24, k % 60);
+    log += eqfLine(date, time, "OZ9QXA", "14.025", "CW", "599");
+  }
+  writeFile(r.d.file("BIG.LOG"), log);
+  writeFile(r.d.file("sent.adi"), "not yet imported\n");
+  const std::string cfgBefore = readFile(r.d.file("morvak.cfg"));
+  // One whole run, in a directory of its own, gives the files after and the run's length.
+  std::string cfgAfter, sentAfter;
+  long long runMicros = 0;
+  {
+    TempDir w;
+    fs::copy_file(r.d.file("BIG.LOG"), w.file("BIG.LOG"));
+    fs::copy_file(r.d.file("morvak.cfg"), w.file("morvak.cfg"));
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult whole = runMorvak(w.path, {});
+    runMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    cfgAfter = readFile(w.file("morvak.cfg"));
+    sentAfter = readFile(w.file("sent.adi"));
+  }
+  const std::string sentBefore = readFile(r.d.file("sent.adi"));
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  std::set<int> seen;
+  for (int k = 0; k < 9; ++k) {
+    const int sig = signals[k % 3];
+    const auto delay = std::uniform_int_distribution<long long>(0, runMicros)(random);
+    SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(delay) + " us");
+    const std::string out = r.d.path + ".out", err = r.d.path + ".err";
+    const pid_t pid = startMorvak(r.d.path, {}, out, err);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    kill(pid, sig);
+    int raw = 0;
+    while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    seen.insert(WIFSIGNALED(raw) ? WTERMSIG(raw) : -1);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    for (const auto& e : fs::directory_iterator(r.d.path)) {
+      const std::string n = e.path().filename().string();
+      EXPECT_TRUE(n == "BIG.LOG" || n == "K1EA.LOG" || n == "morvak.cfg" || n == "sent.adi" || n == "LOG.PS") << n;
+    }
+    const std::string cfg = readFile(r.d.file("morvak.cfg")), sent = readFile(r.d.file("sent.adi"));
+    EXPECT_TRUE(cfg == cfgBefore || cfg == cfgAfter) << cfg;
+    EXPECT_TRUE(sent == sentBefore || sent == sentAfter) << sent.size();
+    // The stored card and the sent log go together.
+    EXPECT_EQ(cfg == cfgAfter, sent == sentAfter);
+    // Back to the files before, for the next signal.
+    writeFile(r.d.file("morvak.cfg"), cfgBefore);
+    writeFile(r.d.file("sent.adi"), sentBefore);
+  }
+  EXPECT_TRUE(seen.size() > 1 || !seen.contains(-1)) << "no run was ended by its signal";
 }
 
 }  // namespace

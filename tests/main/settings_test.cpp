@@ -355,24 +355,31 @@ TEST(Settings, UnreadableConfigurationIsLeftAlone) {
   }
 }
 
-TEST(Settings, RefusedLastLineOfALongFileStopsTheSwitches) {
-  TempDir d;
-  ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
-  auto lines = cfgLines(d);
-  lines[47] = std::string(81, 'x');
-  lines.push_back("a 49th line");
-  lines.push_back("a 50th line");
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  writeFile(d.file("morvak.cfg"), text);
-  const RunResult r = runMorvak(d.path, {"-mysig=LA1XYZ"});
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(hasLine(r.out, "Illegal config file parameter " + lines[47] + ", No: 47")) << r.out;
-  EXPECT_FALSE(contains(r.out, "Illegal switch"));
-  const auto stored = cfgLines(d);
-  ASSERT_EQ(stored.size(), 48u);
-  EXPECT_EQ(stored[1], "VALDRO");
-  EXPECT_EQ(stored[47], "0");
+// A refused line 47 is judged alike whether lines follow it or not: it is
+// reported, the switches of the run apply, and the lines after it stay.
+TEST(Settings, RefusedLastLineOfALongFileIsOneRefusedLine) {
+  for (const bool more : {true, false}) {
+    SCOPED_TRACE(more ? "with lines after it" : "as the last line");
+    TempDir d;
+    ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
+    auto lines = cfgLines(d);
+    lines[47] = std::string(81, 'x');
+    if (more) {
+      lines.push_back("a 49th line");
+      lines.push_back("a 50th line");
+    }
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    writeFile(d.file("morvak.cfg"), text);
+    const RunResult r = runMorvak(d.path, {"-mysig=LA1XYZ"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(hasLine(r.out, "Illegal config file parameter " + lines[47] + ", No: 47")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Illegal switch"));
+    const auto stored = cfgLines(d);
+    ASSERT_EQ(stored.size(), more ? 50u : 48u);
+    EXPECT_EQ(stored[1], "LA1XYZ");
+    EXPECT_EQ(stored[47], "0");
+  }
 }
 
 // The later settings: stored after the 48 lines as their switches while not
@@ -426,8 +433,9 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
   writeFile(d.file("morvak.cfg"), text + "-rows=2\n-From=0\nmy own note\n");
   ASSERT_EQ(runMorvak(d.path, {"-shcfg"}).status, 0);
   stored = cfgLines(d);
+  // A line that is no setting stays, after the settings.
   EXPECT_EQ(std::vector<std::string>(stored.begin() + 48, stored.end()),
-            std::vector<std::string>{"-ROWS=2"});
+            (std::vector<std::string>{"-ROWS=2", "my own note"}));
 }
 
 // A hand-edited line 4 padded beyond 159 characters is one refused line:

@@ -31,6 +31,31 @@ TEST(Files, SameFileComparesTheFilesNotTheNames) {
   EXPECT_FALSE(is_directory(dir.file("log")));
 }
 
+// Names are the same file where their links finally lead, whether a file
+// is there yet or not.
+TEST(Files, NamesAreComparedWhereTheirLinksLead) {
+  test::TempDir dir;
+  const auto f = [&](const char* n) { return dir.file(n); };
+  ASSERT_EQ(symlink("LOG.PS", f("s.adi").c_str()), 0);
+  ASSERT_EQ(symlink("s.adi", f("twice.adi").c_str()), 0);
+  ASSERT_EQ(symlink(".", f("here").c_str()), 0);
+  ASSERT_EQ(mkdir(f("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../LOG.PS", f("sub/up.ps").c_str()), 0);
+  EXPECT_EQ(whereNameLeads(f("s.adi")), whereNameLeads(f("LOG.PS")));
+  EXPECT_TRUE(sameFileName(f("s.adi"), f("LOG.PS")));
+  EXPECT_TRUE(sameFileName(f("twice.adi"), f("LOG.PS")));
+  EXPECT_TRUE(sameFileName(f("here/LOG.PS"), f("LOG.PS")));
+  EXPECT_TRUE(sameFileName(f("sub/up.ps"), f("here/s.adi")));
+  EXPECT_TRUE(sameFileName(f("sub/../LOG.PS"), f("LOG.PS")));
+  EXPECT_FALSE(sameFileName(f("here/../LOG.PS"), f("LOG.PS")));  // .. of the folder the link leads to
+  EXPECT_FALSE(sameFileName(f("s.adi"), f("sent.adi")));
+  EXPECT_FALSE(sameFileName(f("s.adi"), ""));
+  // A loop of links leads nowhere in particular and names no other file.
+  ASSERT_EQ(symlink("loop2", f("loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", f("loop2").c_str()), 0);
+  EXPECT_FALSE(sameFileName(f("loop1"), f("LOG.PS")));
+}
+
 // A named pipe without a writer is there, and asking does not wait for one.
 TEST(Files, ExistenceTestDoesNotWaitOnAPipe) {
   test::TempDir dir;

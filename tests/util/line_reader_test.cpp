@@ -94,6 +94,33 @@ TEST(LineReader, WholeLinesAreOneLineEach) {
   EXPECT_TRUE(stopped[0].overlong);
 }
 
+// The lines of a file whose lines each mean one thing: the last counts
+// without its line end, and a long line comes whole.
+TEST(LineReader, FileLinesKeepTheLastLineAndTheWholeText) {
+  const auto readLines = [](const std::string& bytes) {
+    test::TempDir dir;
+    test::writeFile(dir.file("f"), bytes);
+    std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
+    std::vector<std::string> lines;
+    fileEnd = false;
+    FileLine l;
+    while (!fileEnd && lines.size() < 100 && readFileLine(l, f)) lines.push_back(l.text + l.rest);
+    std::fclose(f);
+    return lines;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(readLines(""), V{});
+  EXPECT_EQ(readLines("a\nb\n"), (V{"a", "b"}));
+  EXPECT_EQ(readLines("a\nb"), (V{"a", "b"}));
+  EXPECT_EQ(readLines("a\r\nb\r"), (V{"a", "b"}));
+  EXPECT_EQ(readLines("a\n\n"), (V{"a", ""}));
+  EXPECT_EQ(readLines("a\nb\x1a" "c\n"), (V{"a", "b"}));
+  EXPECT_EQ(readLines("a\n\x1a"), (V{"a"}));
+  const std::string x300(300, 'x');
+  EXPECT_EQ(readLines(x300 + "\nb"), (V{x300, "b"}));
+  EXPECT_EQ(readLines(std::string(200, 'y') + std::string(1, '\0') + "zz\n"), V{std::string(200, 'y')});
+}
+
 // Edges of the 159-character pieces and of the line end.
 TEST(LineReader, EdgesOfPiecesAndLineEnds) {
   const std::string x158(158, 'x');
