@@ -12,7 +12,7 @@
 namespace morvak {
 
 // Makes the document of the cards of the QSOs that `read` hands to the run
-// (through takeQsos), with the settings in force. When the document cannot
+// it is given (read(run), through the run's consumer), with the settings in force. When the document cannot
 // be created nothing else is done: the log is not read and no count
 // printed. When it could not be written whole its cards never reach paper,
 // so the last card stored stays the one of the last document that did, and
@@ -32,7 +32,7 @@ Outcome cardDocument(Read read) {
     return Outcome::failed;
   }
   if (run.sink.doc.labels.on) run.sink.labels = startLabels(run.sink.doc);
-  read();
+  read(run);
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
   const std::optional<LastCard> last = endCardRun(run, written, failed);

@@ -16,6 +16,7 @@
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
 #include "cfg/config.hpp"
+#include "log/log_reader.hpp"
 #include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
 #include "util/exit_status.hpp"
@@ -26,11 +27,6 @@
 namespace morvak {
 
 namespace {
-
-// The card run under way, for the readers that hand their QSOs to
-// takeQsos without being given the run; null outside a run, when no
-// document is being made and a QSO handed on goes nowhere.
-CardRun* current = nullptr;
 
 // The rules and the shape of the settings; false (with the message) when
 // the date range holds no minute.
@@ -222,12 +218,7 @@ bool startCardRun(CardRun& run, const RunFiles& files) {
   run.before = storedLastCard();
   run.sink.last = run.before;
   if (cfg.sentLog.b && !openSentLog(run.sent, run.rules, files)) return false;
-  current = &run;
   return true;
-}
-
-void takeQsos(std::span<const Qso> batch) {
-  if (current != nullptr) takeQsos(*current, batch);
 }
 
 void takeQsos(CardRun& run, std::span<const Qso> batch) {
@@ -270,11 +261,11 @@ void finishCardRun(CardRun& run) {
 }
 
 std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
-  if (current == &run) current = nullptr;
   // QSOs the store could not take got no card: the run failed.
   if (run.heldFull) failed = true;
-  // The QSOs left out are told right under the count of the cards.
+  // The records and QSOs left out are told right under the count of the cards.
   if (written) {
+    if (!run.recordsLeftOut.empty()) std::printf("%s\n", run.recordsLeftOut.c_str());
     const std::string line = leftOutLine(run.counts);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
@@ -285,6 +276,33 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
   // as it was, so that the next run makes them again, with the sent log.
   if (!written || !sent) return std::nullopt;
   return runLastCard(run);
+}
+
+QsoConsumer cardRunConsumer(CardRun& run) {
+  QsoConsumer to;
+  to.take = [](std::span<const Qso> batch, void* ctx) { takeQsos(*static_cast<CardRun*>(ctx), batch); };
+  // -qslsent and -sentvia judge ADIF records only: the card run says so.
+  to.start = [](LogKind kind, void* ctx) {
+    if (kind == LogKind::adif || kind == LogKind::adx) return;
+    const std::string note =
+        queueNoteOfCardRun(*static_cast<const CardRun*>(ctx), kind == LogKind::cabrillo ? "Cabrillo log" : "text log");
+    if (!note.empty()) std::printf("\n%s\n", note.c_str());
+  };
+  to.done = [](const LogCounts& c, void* ctx) {
+    static_cast<CardRun*>(ctx)->recordsLeftOut = leftOutRecordsLine(c.kind, c);
+  };
+  to.ctx = &run;
+  return to;
+}
+
+QsoPreview cardPreview(CardPreview& p) {
+  QsoPreview v;
+  v.start = [](void* ctx) { return startCardPreview(*static_cast<CardPreview*>(ctx)); };
+  v.textLogNote = [](void* ctx) { return queueNoteOfTextLog(*static_cast<CardPreview*>(ctx)); };
+  v.verdict = [](void* ctx, const Qso& q) { return previewQso(*static_cast<CardPreview*>(ctx), q); };
+  v.end = [](void* ctx) { return endCardPreview(*static_cast<CardPreview*>(ctx)); };
+  v.ctx = &p;
+  return v;
 }
 
 bool startCardPreview(CardPreview& p) {
@@ -298,8 +316,8 @@ std::string queueNoteOfTextLog(const CardPreview& p, std::string_view kind) {
   return textLogQueueNote(p.rules, kind);
 }
 
-std::string queueNoteOfCardRun(std::string_view kind) {
-  return current == nullptr ? std::string() : textLogQueueNote(current->rules, kind);
+std::string queueNoteOfCardRun(const CardRun& run, std::string_view kind) {
+  return textLogQueueNote(run.rules, kind);
 }
 
 std::string previewQso(CardPreview& p, const Qso& q) {

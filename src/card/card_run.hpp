@@ -15,7 +15,8 @@
 #include "card/card_sink.hpp"
 #include "card/grouping.hpp"
 #include "card/last_card.hpp"
-#include "card/qso.hpp"
+#include "log/position_test.hpp"
+#include "log/qso.hpp"
 #include "card/selection.hpp"
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
@@ -58,6 +59,7 @@ struct CardRun {
   LastCard before;         // the stored last card when the run began
   CardSink sink;
   SentLogRun sent;
+  std::string recordsLeftOut;  // the line on the records of the log that gave no card
 };
 
 // Starts a card run with the settings in force: the rules of the choice,
@@ -67,10 +69,12 @@ struct CardRun {
 // the run, or cannot be made. Before the document is opened.
 bool startCardRun(CardRun& run, const RunFiles& files);
 // The QSOs of a batch, in log order, from any reader of a log, for the card
-// run under way (between startCardRun and endCardRun). The texts are read
-// during the call only.
-void takeQsos(std::span<const Qso> batch);
+// run (between startCardRun and endCardRun). The texts are read during the
+// call only.
 void takeQsos(CardRun& run, std::span<const Qso> batch);
+// The card run as the log readers see it: takeQsos for every batch, and the
+// counts of the records left out for the line under the card count.
+QsoConsumer cardRunConsumer(CardRun& run);
 // After the log: the QSOs held for their order or their rows go to the
 // sink, card by card.
 void finishCardRun(CardRun& run);
@@ -102,12 +106,14 @@ bool startCardPreview(CardPreview& p);
 // otherwise. The first for the -qptest view, the second for the card run
 // under way.
 std::string queueNoteOfTextLog(const CardPreview& p, std::string_view kind = "text log");
-std::string queueNoteOfCardRun(std::string_view kind);
+std::string queueNoteOfCardRun(const CardRun& run, std::string_view kind);
 // The line that tells whether the QSO, the next one of the log, gets a
 // card, and why not.
 std::string previewQso(CardPreview& p, const Qso& q);
 // The lines that tell which QSOs share a card (-rows above 1), by their
 // numbers in the listing; then the preview ends.
 std::string endCardPreview(CardPreview& p);
+// The preview p as the listing asks for it.
+QsoPreview cardPreview(CardPreview& p);
 
 }  // namespace morvak

@@ -13,7 +13,7 @@
 #include "card/cards.hpp"
 #include "card/label_sink.hpp"
 #include "card/last_card.hpp"
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "ps/ps_file.hpp"
 
 namespace morvak {

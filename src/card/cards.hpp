@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "cfg/config.hpp"
 #include "ps/ps_file.hpp"
 #include "ps/run_files.hpp"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "card/cards.hpp"
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "card/cards.hpp"
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "ps/ps_file.hpp"
 
 namespace morvak {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "cfg/config.hpp"
 
 namespace morvak {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "util/dates.hpp"
 
 namespace morvak {

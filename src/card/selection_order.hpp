@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 
+#include "util/radio_units.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -12,15 +13,9 @@ namespace {
 
 // A decimal number with exactly one point and at least one digit.
 bool isDecimal(std::string_view s) {
-  const std::size_t point = s.find('.');
-  if (point == std::string_view::npos || s.find('.', point + 1) != std::string_view::npos) return false;
-  const std::string_view whole = s.substr(0, point), part = s.substr(point + 1);
-  return (!whole.empty() || !part.empty()) && (whole.empty() || allDigits(whole)) &&
-         (part.empty() || allDigits(part));
+  DecimalText d;
+  return s.find('.') != std::string_view::npos && splitDecimal(s, d);
 }
-
-constexpr std::array<std::string_view, 12> bandMetres = {"160", "80", "60", "40", "30", "20",
-                                                        "17",  "15", "12", "10", "6",  "2"};
 
 void twoDigits(std::string& out, int n) {
   out += static_cast<char>('0' + n / 10 % 10);
@@ -57,14 +52,11 @@ FrequencyFields frequencyFields(std::string_view text) {
   if (metres) number.remove_suffix(1);
   if (number.empty() || !allDigits(number)) return f;
   while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
-  if (std::find(bandMetres.begin(), bandMetres.end(), number) != bandMetres.end()) {
+  if (isTextLogBandMetres(number)) {
     f.band = std::string(number) + "m";
     return f;
   }
-  if (!metres && number.size() >= 4) {  // kHz: the point three places from the right
-    f.freq = std::string(number.substr(0, number.size() - 3)) + "." +
-             std::string(number.substr(number.size() - 3));
-  }
+  if (!metres && number.size() >= 4) f.freq = mhzOfKhz({number, {}});  // kHz
   return f;
 }
 

@@ -1,8 +1,10 @@
 #include "log/adif.hpp"
 
 #include <cstring>
+#include <memory>
 
 #include "util/dates.hpp"
+#include "util/radio_units.hpp"
 #include "util/stream_feed.hpp"
 #include "util/strings.hpp"
 
@@ -85,6 +87,7 @@ std::string_view withoutBom(std::string_view s) {
 struct Record {
   std::string call, rst, mode, submode, freq, band, date, time, qslSent, qslSentVia;
   bool damaged = false;
+  bool any = false;  // a field of any name began since the last record
 };
 
 void clearRecord(Record& r) {
@@ -92,6 +95,7 @@ void clearRecord(Record& r) {
                          &r.qslSent, &r.qslSentVia})
     s->clear();
   r.damaged = false;
+  r.any = false;
 }
 
 std::string* fieldOf(Record& r, std::string_view name) {
@@ -120,6 +124,7 @@ struct Reader {
   AdifQso qso;
   bool band = false;
   AdifQsoHandler onQso = nullptr;
+  AdifLeftOutHandler onLeftOut = nullptr;
   void* ctx = nullptr;
   AdifStats stats;
 };
@@ -142,27 +147,44 @@ void dropPartialUtf8(std::string& s) {
   if (need > cont) s.resize(k - 1);
 }
 
-// The card texts of a record; false when the record is no QSO.
-bool qsoOf(const Record& r, bool band, AdifQso& q) {
+// The frequency box of a record: FREQ in MHz, rounded to the kHz; the band
+// when FREQ is absent, and when it does not lie in the record's BAND (a
+// frequency written in Hz or kHz, say), since then its unit is wrong.
+std::string frequencyBoxText(std::string_view freqField, std::string_view bandField) {
+  std::string freq = adifFrequency(freqField);
+  if (freq.empty()) return std::string(bandField);
+  const std::string_view band = adifBandName(bandField);
+  uint64_t hz = 0;
+  if (!band.empty() && hzOfMhz(freqField, hz) && adifBandOfHz(hz) != band)
+    return std::string(band);
+  return freq;
+}
+
+// The card texts of a record; false, with the reason, when the record is no QSO.
+bool qsoOf(const Record& r, bool band, AdifQso& q, LeftOut& why) {
   const std::string_view call = trimmed(r.call, whiteSpace);
   const std::string_view date = trimmed(r.date, whiteSpace);
   const std::string_view time = trimmed(r.time, whiteSpace);
+  why = LeftOut::noCall;
   if (call.empty()) return false;
+  why = date.empty() ? LeftOut::noDate : LeftOut::badDate;
   if (date.size() != 8 || !allDigits(date)) return false;
   const int month = (date[4] - '0') * 10 + (date[5] - '0');
   if (month < 1 || month > 12) return false;
+  why = time.empty() ? LeftOut::noTime : LeftOut::badTime;
   if ((time.size() != 4 && time.size() != 6) || !allDigits(time)) return false;
 
+  // A call sign is printed in capitals, whatever the logging program wrote.
   q.wrk.assign(call);
+  upperCase(q.wrk);
   q.rpt.assign(trimmed(r.rst, whiteSpace));
   const std::string_view submode = trimmed(r.submode, whiteSpace);
   q.mod.assign(submode.empty() ? trimmed(r.mode, whiteSpace) : submode);
-  const std::string freq = adifFrequency(trimmed(r.freq, whiteSpace));
   const std::string_view bandText = trimmed(r.band, whiteSpace);
-  if (band)
-    q.frq.assign(bandText.empty() ? std::string_view(freq) : bandText);
+  if (band && !bandText.empty())
+    q.frq.assign(bandText);
   else
-    q.frq.assign(freq.empty() ? bandText : std::string_view(freq));
+    q.frq = frequencyBoxText(trimmed(r.freq, whiteSpace), bandText);
   q.time.assign(time.substr(0, 2));
   q.time += ':';
   q.time.append(time.substr(2, 2));
@@ -178,11 +200,19 @@ bool qsoOf(const Record& r, bool band, AdifQso& q) {
   return true;
 }
 
+void leaveOut(Reader& r, LeftOut why) {
+  ++r.stats.leftOut[static_cast<std::size_t>(why)];
+  if (r.onLeftOut != nullptr) r.onLeftOut(why, r.stats.records, r.ctx);
+}
+
 void endRecord(Reader& r) {
   ++r.stats.records;
-  if (!r.rec.damaged && qsoOf(r.rec, r.band, r.qso)) {
+  LeftOut why = LeftOut::damaged;
+  if (!r.rec.damaged && qsoOf(r.rec, r.band, r.qso, why)) {
     ++r.stats.qsos;
     if (r.onQso != nullptr) r.onQso(r.qso, r.ctx);
+  } else {
+    leaveOut(r, why);
   }
   clearRecord(r.rec);
 }
@@ -212,6 +242,7 @@ void endTag(Reader& r) {
       r.rec.damaged = true;
       break;
     case TagKind::field:
+      r.rec.any = true;
       r.target = fieldOf(r.rec, tag.name);
       if (r.target != nullptr) r.target->clear();
       r.cut = false;
@@ -318,32 +349,63 @@ Qso adifCardQso(const AdifQso& q) {
 
 // ---- reading ----------------------------------------------------------------
 
-bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats,
-                  std::string_view head) {
+struct AdifFeed::State {
   Reader r;
+};
+
+AdifFeed::AdifFeed() = default;
+AdifFeed::~AdifFeed() = default;
+
+void startAdifFeed(AdifFeed& feed, bool band, AdifQsoHandler onQso, void* ctx,
+                   AdifLeftOutHandler onLeftOut) {
+  feed.state = std::make_unique<AdifFeed::State>();
+  Reader& r = feed.state->r;
   r.band = band;
   r.onQso = onQso;
+  r.onLeftOut = onLeftOut;
   r.ctx = ctx;
   r.tagText.reserve(maxTagText);
   for (std::string* s : {&r.rec.call, &r.rec.rst, &r.rec.mode, &r.rec.submode, &r.rec.freq,
                          &r.rec.band, &r.rec.date, &r.rec.time, &r.rec.qslSent, &r.rec.qslSentVia})
     s->reserve(adifMaxData);
-  const bool ok = feedHeadAndStream(head, f, feedBlock, &r);
-  // A record that the file ends in, before its <EOR>, is dropped.
-  if (stats != nullptr) *stats = r.stats;
+}
+
+void feedAdif(AdifFeed& adif, std::string_view bytes) {
+  feed(adif.state->r, bytes.data(), bytes.size());
+}
+
+AdifStats endAdifFeed(AdifFeed& feed) {
+  Reader& r = feed.state->r;
+  // A last record that lacks only its <EOR> is whole; one that the file
+  // ends in the middle of a field's data is not.
+  if (r.state == State::data) {
+    ++r.stats.records;
+    leaveOut(r, LeftOut::cutShort);
+  } else if (r.rec.any) {
+    endRecord(r);
+  }
+  const AdifStats stats = r.stats;
+  feed.state.reset();
+  return stats;
+}
+
+bool adif_readLog(std::FILE* f, bool band, AdifQsoHandler onQso, void* ctx, AdifStats* stats,
+                  std::string_view head, AdifLeftOutHandler onLeftOut) {
+  AdifFeed feed;
+  startAdifFeed(feed, band, onQso, ctx, onLeftOut);
+  const bool ok = feedHeadAndStream(head, f, feedBlock, &feed.state->r);
+  const AdifStats counted = endAdifFeed(feed);
+  if (stats != nullptr) *stats = counted;
   return ok;
 }
 
 std::string adifFrequency(std::string_view freq) {
-  const std::size_t dot = freq.find('.');
-  const std::string_view whole = freq.substr(0, dot);
-  const std::string_view frac =
-      dot == std::string_view::npos ? std::string_view() : freq.substr(dot + 1);
-  if (whole.empty() && frac.empty()) return std::string(freq);
-  if (!allDigits(whole) || !allDigits(frac)) return std::string(freq);
-  std::size_t keep = frac.size();
-  while (keep > 3 && frac[keep - 1] == '0') --keep;
-  return std::string(freq.substr(0, freq.size() - (frac.size() - keep)));
+  DecimalText d;
+  if (!splitDecimal(freq, d)) return std::string(freq);
+  const std::string trimmedZeros = withoutTrailingZeros(freq, d);
+  DecimalText t;
+  splitDecimal(trimmedZeros, t);
+  return roundedToThousandths(trimmedZeros, t);
 }
 
 }  // namespace morvak

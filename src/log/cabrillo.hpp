@@ -3,12 +3,13 @@
 // call, and the QSO: lines turned into the eight texts of a card.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
 
@@ -20,17 +21,19 @@ constexpr std::size_t cabrilloMaxLine = 1023;
 // The eight texts of one card, in the order of a card record, and the
 // fields of the QSO line as written that a sent log takes.
 struct CabrilloQso {
-  std::string wrk;   // station worked: the first call sign after the sent exchange
-  std::string rpt;   // report sent, empty when the sent exchange begins with none
+  std::string wrk;   // station worked, in capitals: the call sign that halves the exchange
+  std::string rpt;   // report sent (RST, or dB as written), empty when the sent exchange begins with none
   std::string mod;   // CW, SSB (PH), FM, RTTY (RY), DIGI (DG), any other as written
-  std::string frq;   // the frequency in MHz ("14.025"), or the band as written ("144")
+  std::string frq;   // the frequency in MHz to the kHz ("14.025"), or the band as written ("144")
   std::string time;  // "HH:MM"
   std::string day;   // "DD"
   std::string mon;   // "Jan" .. "Dec"
   std::string yr;    // "YYYY"
   std::string freq;  // the frequency field as written: kHz, or a band
   bool band = false; // the frequency field names a band, not a frequency
+  std::string mhz;   // the frequency field in MHz, exactly ("14.0425"); empty for a band
   std::string mode;  // the mode field as written
+  std::string_view line;  // the QSO: line, while the handler runs
 };
 
 // Counts of one read.
@@ -38,9 +41,12 @@ struct CabrilloStats {
   long lines = 0;     // lines read
   long qsoLines = 0;  // lines that begin with QSO:
   long qsos = 0;      // QSO: lines handed on as QSOs
+  std::array<long, leftOutKinds> leftOut{};  // QSO: lines that gave no card, by reason
 };
 
 using CabrilloQsoHandler = void (*)(const CabrilloQso& qso, void* ctx);
+// A QSO: line that gives no card, and why.
+using CabrilloLeftOutHandler = void (*)(std::string_view line, LeftOut why, void* ctx);
 
 // True when the first line of the text that holds more than white space
 // begins with START-OF-LOG: (any letter case; a byte order mark and blanks
@@ -50,34 +56,32 @@ bool isCabrilloStart(std::string_view bytes);
 // The own call of a CALLSIGN: header line; empty for any other line.
 std::string cabrilloOwnCall(std::string_view line);
 
-// The card texts of one QSO: line; false when the line is no QSO: line, or
-// lacks a date (YYYY-MM-DD, month 01 to 12, day 01 to 31), a time (HHMM) or
-// a worked call sign. `ownCall` is the call of the CALLSIGN: line (empty
-// when the log has none); it tells a line that holds one call sign only
-// whether that call is the own one.
-bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQso& q);
+// The card texts of one QSO: line; false, with the reason in `why` when it
+// is set, when the line is no QSO: line, or lacks a date (YYYY-MM-DD, month
+// 01 to 12, day 01 to 31), a time (HHMM) or a worked call sign.
+//
+// The worked call is the word that splits the words after the time in two
+// halves (of an odd count, the last is a transmitter number) when it has
+// the form of a call sign, a grid-shaped one included (GB70RS); otherwise
+// the first call sign after the sent exchange that is not the own call, the
+// line's first word after the time. `ownCall` is the call of the CALLSIGN:
+// line (empty when the log has none); it tells a line that holds one call
+// sign only whether that call is the own one.
+bool cabrilloQsoLine(std::string_view line, std::string_view ownCall, CabrilloQso& q,
+                     LeftOut* why = nullptr);
 
 // True when the text has the form of a call sign: letters and digits, with
 // "/" between parts such as DL/K1ABC/P, one part of which holds a letter
 // before a digit and ends in a letter after it. Grid squares (FN42, JO59jw),
 // numbers, zones, reports (599, 5NN) and classes (3A) are not call signs.
 bool isCabrilloCall(std::string_view text);
+// The same form, grid-shaped calls (GB70RS, HG40CW) included.
+bool isCabrilloCallShaped(std::string_view text);
 
-// A frequency field as the card shows it: kHz as MHz with the zeros behind
-// the third decimal removed ("14025" gives "14.025", "7000" gives "7.000"),
+// A frequency field as the card shows it: kHz as MHz rounded to the kHz
+// ("14025" gives "14.025", "7000" gives "7.000", "14042.5" gives "14.043"),
 // a band ("50", "144", "1.2G", "LIGHT") as written. `band` tells which.
 std::string cabrilloFrequency(std::string_view field, bool* band = nullptr);
-
-// The ADIF band of a band field ("144" gives "2m", "1.2G" "23cm", "LIGHT"
-// "submm", in any letter case); empty for a word that names no band.
-std::string_view cabrilloBandName(std::string_view field);
-// The ADIF band that holds a frequency field in kHz ("14025" gives "20m",
-// "7000.5" "40m"); empty for a frequency outside the amateur bands and for
-// a field that is no number of kHz.
-std::string_view cabrilloFrequencyBand(std::string_view khz);
-// The ADIF mode of a mode field: CW, SSB (PH), FM, RTTY (RY); nothing for
-// DG, and any other word as written.
-std::string_view cabrilloAdifMode(std::string_view mode);
 
 // The QSO as the cards take it: the card texts as views into q, and for the
 // sent log the band, the frequency in MHz and the mode in ADIF's terms
@@ -88,19 +92,11 @@ Qso cabrilloCardQso(const CabrilloQso& q);
 // Reads a Cabrillo log, first the bytes `head` (its start, already read from
 // f), then f (opened for reading, or null after a head that holds all) to
 // its end, and calls onQso for every QSO: line before END-OF-LOG: that gives
-// a card. False when the file gave a read error (or f is null without a
-// head); the QSOs before it are handed on.
+// a card, onLeftOut (when set) for every other one. False when the file gave
+// a read error (or f is null without a head); the QSOs before it are handed
+// on.
 bool cabrillo_readLog(std::FILE* f, CabrilloQsoHandler onQso, void* ctx,
-                      CabrilloStats* stats = nullptr, std::string_view head = {});
-
-// The -qptest listing of a Cabrillo log named `name`, read as
-// cabrillo_readLog reads it (head, then f): a line that says how the log is
-// read, then every QSO: line with the texts its card gets, or with a note
-// that it gives none.
-// With `verdictOf` set, each QSO's texts are followed by the line it gives
-// (whether the QSO gets a card).
-using CabrilloVerdict = std::string (*)(const CabrilloQso& qso);
-void cabrillo_testlog(const std::string& name, std::string_view head, std::FILE* f,
-                      CabrilloVerdict verdictOf = nullptr);
+                      CabrilloStats* stats = nullptr, std::string_view head = {},
+                      CabrilloLeftOutHandler onLeftOut = nullptr);
 
 }  // namespace morvak

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "card/card_run.hpp"
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "log/fields.hpp"
 #include "log/log_scan.hpp"
 #include "util/line_reader.hpp"
@@ -86,6 +85,8 @@ void readLogLines(std::string_view head, std::FILE* f, ScanShape shape, ChunkLin
 
 // The QSOs of a chunk and the room for the texts they put together.
 struct QsoBatch {
+  const QsoConsumer* to = nullptr;
+  LogCounts* counts = nullptr;
   std::size_t shortest = 0;
   std::vector<std::string_view> qsoLines;
   std::vector<Qso> qsos;
@@ -102,7 +103,8 @@ static void sinkBatch(QsoBatch& b, std::size_t from, std::size_t to) {
   char* at = b.joined.data();
   b.qsos.resize(to - from);
   for (std::size_t k = from; k < to; ++k) b.qsos[k - from].texts = lineCardTexts(b.qsoLines[k], at);
-  takeQsos(b.qsos);
+  b.counts->qsos += static_cast<long>(b.qsos.size());
+  b.to->take(b.qsos, b.to->ctx);
 }
 
 static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {
@@ -117,10 +119,33 @@ static void sinkChunk(std::span<const std::string_view> lines, void* ctx) {
     sinkBatch(b, from, std::min(from + batchSize, b.qsoLines.size()));
 }
 
-void scanTextLog(std::FILE* f, ScanShape shape, std::string_view head) {
+// A listing takes every line long enough to hold the fields, one by one,
+// with the QSO of each QSO line.
+static void listChunk(std::span<const std::string_view> lines, void* ctx) {
+  QsoBatch& b = *static_cast<QsoBatch*>(ctx);
+  for (const std::string_view line : lines) {
+    if (line.size() < b.shortest) continue;
+    LogRecord record;
+    record.line = line;
+    Qso q;
+    if (isQsoLine(line)) {
+      if (b.joined.size() < lineJoinedRoom(line)) b.joined.resize(lineJoinedRoom(line));
+      char* room = b.joined.data();
+      q.texts = lineCardTexts(line, room);
+      record.qso = &q;
+      ++b.counts->qsos;
+    }
+    b.to->list(record, b.to->ctx);
+  }
+}
+
+void scanTextLog(std::FILE* f, ScanShape shape, std::string_view head, const QsoConsumer& to,
+                 LogCounts& counts) {
   QsoBatch batch;
+  batch.to = &to;
+  batch.counts = &counts;
   batch.shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
-  readLogLines(head, f, shape, sinkChunk, &batch);
+  readLogLines(head, f, shape, to.list != nullptr ? listChunk : sinkChunk, &batch);
 }
 
 }  // namespace morvak

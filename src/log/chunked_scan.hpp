@@ -1,15 +1,17 @@
 // The scan of a text log in chunks.
 //
 // The log is read in chunks of whole lines. The QSO lines of a chunk are
-// found and handed to the card sink as one batch, so that the records of a
-// chunk go to the document at once and the last-card settings are taken once
-// a chunk. The memory used does not grow with the log.
+// found and handed on as one batch, so that the records of a chunk go to the
+// document at once and the last-card settings are taken once a chunk. The
+// memory used does not grow with the log.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <span>
 #include <string_view>
+
+#include "log/qso.hpp"
 
 namespace morvak {
 
@@ -28,7 +30,10 @@ using ChunkLines = void (*)(std::span<const std::string_view> lines, void* ctx);
 void readLogLines(std::string_view head, std::FILE* f, ScanShape shape, ChunkLines onChunk,
                   void* ctx);
 
-// Reads the text log as readLogLines does and makes a card of every QSO line.
-void scanTextLog(std::FILE* f, ScanShape shape = {}, std::string_view head = {});
+// Reads the text log as readLogLines does and hands every QSO line to `to`,
+// in batches; to a listing (to.list set) every line long enough to hold the
+// fields, one by one. The QSOs are counted in `counts`.
+void scanTextLog(std::FILE* f, ScanShape shape, std::string_view head, const QsoConsumer& to,
+                 LogCounts& counts);
 
 }  // namespace morvak

@@ -34,12 +34,10 @@ std::string_view chunkView(std::string_view line, const tlpos& q) {
     h = headColumn(line, q);
     t = tailColumn(line, q);
   }
-  h = std::max(h, 0);
-  if (t < h || static_cast<std::size_t>(h) >= line.size()) return {};
-  const auto last = std::min<std::size_t>(static_cast<std::size_t>(t), line.size() - 1);
-  std::size_t first = static_cast<std::size_t>(h);
-  while (first <= last && line[first] == ' ') ++first;
-  return line.substr(first, last + 1 - first);
+  const std::string_view field = lineColumns(line, h, t);
+  std::size_t first = 0;
+  while (first < field.size() && field[first] == ' ') ++first;
+  return {field.data() + first, field.size() - first};
 }
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q) {

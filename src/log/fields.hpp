@@ -1,13 +1,25 @@
 // The fields of a log line, cut by the positions in force.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "card/qso.hpp"
+#include "log/qso.hpp"
 #include "cfg/positions.hpp"
 
 namespace morvak {
+
+// The columns first to last of the line, both included, as far as the line
+// goes (a first column below 0 is 0): the one cut of a field from a line.
+// Inline: the recognisers and the card texts cut every line of the log.
+inline std::string_view lineColumns(std::string_view line, int first, int last) {
+  first = std::max(first, 0);
+  if (last < first || static_cast<std::size_t>(first) >= line.size()) return {};
+  const auto end = std::min<std::size_t>(static_cast<std::size_t>(last), line.size() - 1);
+  // In bounds by the test above: no second test of substr.
+  return {line.data() + first, end + 1 - static_cast<std::size_t>(first)};
+}
 
 void getChunk(std::string& dest, std::string_view line, const tlpos& q);
 // The text getChunk gives, as a view into the line.

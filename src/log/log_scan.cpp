@@ -1,18 +1,10 @@
 #include "log/log_scan.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 
-#include "card/card_run.hpp"
-#include "card/qso.hpp"
 #include "cfg/config.hpp"
-#include "log/adif.hpp"
-#include "log/cabrillo.hpp"
-#include "log/chunked_scan.hpp"
-#include "log/log_source.hpp"
-#include "util/line_reader.hpp"
+#include "log/fields.hpp"
 #include "util/strings.hpp"
 
 namespace morvak {
@@ -25,13 +17,12 @@ int16_t maxPos() {
 }
 
 // The characters of the columns hd to tl, both included, as far as the line
-// goes. A view into the line: the recognisers look at every line of the log,
-// and a copy of each field would cost more than the test itself.
-static std::string_view fieldText(std::string_view line, const tlpos& q) {
-  const int h = std::max<int>(q.hd, 0);
-  if (q.tl < h || static_cast<std::size_t>(h) >= line.size()) return {};
-  const auto last = std::min<std::size_t>(static_cast<std::size_t>(q.tl), line.size() - 1);
-  return line.substr(static_cast<std::size_t>(h), last - static_cast<std::size_t>(h) + 1);
+// goes, whatever the kinds of the position. A view into the line: the
+// recognisers look at every line of the log, and a copy of each field would
+// cost more than the test itself. Kept out of line: the five recognisers
+// then stay small enough to be inlined where isQsoLine calls them.
+[[gnu::noinline]] static std::string_view fieldText(std::string_view line, const tlpos& q) {
+  return lineColumns(line, q.hd, q.tl);
 }
 
 bool isCallStr(std::string_view line, const tlpos& q) {
@@ -85,60 +76,6 @@ bool isMinStr(std::string_view line, const tlpos& q) { return isNumberBelow(line
 bool isQsoLine(std::string_view line) {
   return isCallStr(line, c_qp.wrk) && isIntStr(line, c_qp.yr) && isDayStr(line, c_qp.day) &&
          isHrStr(line, c_qp.hr) && isMinStr(line, c_qp.min);
-}
-
-bool adifBandWanted() {
-  std::string caption = cfg.bandFrq.s;
-  return upperCase(caption) == "BAND";
-}
-
-// Each ADIF QSO goes to the cards as it is read.
-static void adifCard(const AdifQso& q, void* /*ctx*/) {
-  const Qso qso = adifCardQso(q);
-  takeQsos({&qso, 1});
-}
-
-// Each Cabrillo QSO goes to the cards as it is read. The views of its Qso
-// point into the reader's QSO and into constant tables, which outlast the
-// call.
-static void cabrilloCard(const CabrilloQso& q, void* /*ctx*/) {
-  const Qso qso = cabrilloCardQso(q);
-  takeQsos({&qso, 1});
-}
-
-// Reads the log from its source: an ADIF log by its tags and a Cabrillo log
-// by its QSO: lines (the positions are not used), any other log by the
-// positions, line by line.
-static void readLogSource(LogSource& s) {
-  // -qslsent and -sentvia judge ADIF records only: the card run says so.
-  if (s.kind != LogKind::adif) {
-    const std::string note = queueNoteOfCardRun(s.kind == LogKind::cabrillo ? "Cabrillo log" : "text log");
-    if (!note.empty()) std::printf("\n%s\n", note.c_str());
-  }
-  switch (s.kind) {
-    case LogKind::adif:
-      adif_readLog(s.f, adifBandWanted(), adifCard, nullptr, nullptr, s.head);
-      break;
-    case LogKind::cabrillo:
-      cabrillo_readLog(s.f, cabrilloCard, nullptr, nullptr, s.head);
-      break;
-    case LogKind::text:
-      scanTextLog(s.f, {}, s.head);
-      break;
-  }
-}
-
-bool other_readLog() {
-  const std::string& name = cfg.logFileName.s;
-  LogSource source;
-  if (openLog(source, name)) {
-    readLogSource(source);
-    closeLog(source);
-  } else if (source.missing) {
-    std::fprintf(stderr, "Log file %s not found: the cards are empty\n", name.c_str());
-  }
-  fileEnd = true;
-  return true;
 }
 
 }  // namespace morvak

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -10,15 +9,6 @@
 
 namespace morvak {
 
-// Reads the log named by cfg.logFileName once, from its start to its end,
-// and hands every QSO it holds to the cards. A missing log is an empty log,
-// named on standard error; a log that cannot be opened or read is reported
-// and marks the run failed (the QSOs read before a read error keep their
-// cards).
-bool other_readLog();
-// True when the frequency box is captioned "BAND" (in any letter case): an
-// ADIF log then shows its BAND field.
-bool adifBandWanted();
 // The shortest line that can hold every field: the largest tail number.
 int16_t maxPos();
 // The recognisers look at the columns hd to tl of the line, whatever the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "log/adx.hpp"
 #include "util/exit_status.hpp"
 #include "util/files.hpp"
 
@@ -14,9 +15,11 @@ namespace morvak {
 // head; a file that passed both (a START-OF-LOG: line, and tags in a
 // SOAPBOX: line, say) is a Cabrillo log that mentions tags, since no ADIF
 // writer starts its header with that tag. A Cabrillo log never holds ADIF
-// tags of its own, so the order changes nothing for either kind of log.
+// tags of its own, so the order changes nothing for either kind of log. An
+// ADX document begins with XML and its root element, which no ADI file does.
 LogKind logKindOf(std::string_view head) {
   if (isCabrilloStart(head)) return LogKind::cabrillo;
+  if (isAdxStart(head)) return LogKind::adx;
   return isAdifContent(head) ? LogKind::adif : LogKind::text;
 }
 

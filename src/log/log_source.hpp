@@ -11,15 +11,9 @@
 
 #include "log/adif.hpp"
 #include "log/cabrillo.hpp"
+#include "log/qso.hpp"
 
 namespace morvak {
-
-// The kinds of log the readers know, told by the start of the log.
-enum class LogKind {
-  text,      // a fixed-column text log, read by the positions
-  adif,      // an ADIF log, read by its tags
-  cabrillo,  // a Cabrillo contest log, read by its QSO: lines
-};
 
 // How much of the start of a log is read to tell its kind.
 constexpr std::size_t logHeadSize = std::max(adifProbeSize, cabrilloProbeSize);
@@ -34,7 +28,8 @@ struct LogSource {
 
 // The kind of a log by the bytes of its start (up to logHeadSize of them):
 // Cabrillo when its first line that is not blank begins with START-OF-LOG:,
-// else ADIF by its tags, else text.
+// ADX when it begins with the XML of an <ADX> document, else ADIF by its
+// tags, else text.
 LogKind logKindOf(std::string_view head);
 
 // Opens the log named `name` and reads its start. False when there is

@@ -1,111 +1,157 @@
 // The -qptest listing: every log line long enough to hold the fields, under
-// a column ruler, with the nine texts the positions in force cut out of it.
+// a column ruler, with the nine texts the positions in force cut out of it;
+// for an exchange log, every record with the texts of its card or why it
+// gives none.
 #include "log/position_test.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <span>
 #include <string>
 
-#include "card/card_run.hpp"
 #include "cfg/config.hpp"
-#include "platform/console.hpp"
-#include "log/adif.hpp"
-#include "log/cabrillo.hpp"
-#include "log/chunked_scan.hpp"
 #include "log/fields.hpp"
+#include "log/log_reader.hpp"
 #include "log/log_scan.hpp"
 #include "log/log_source.hpp"
+#include "platform/console.hpp"
 #include "util/line_reader.hpp"
 
 namespace morvak {
 
-// Whether the settings that choose and group the QSOs are on: each QSO's
-// summary is then followed by the line that says whether it gets a card.
-static bool previewing = false;
-// The preview of the listing under way, while previewing.
-static CardPreview* preview = nullptr;
+namespace {
 
-// The summary of a line's texts; `verdict`, when there is one, on the line
-// after it.
-static void printSummary(const std::string& day, const std::string& mon, const std::string& yr,
-                         const std::string& wrk, const std::string& hr, const std::string& min,
-                         const std::string& frq, const std::string& mod, const std::string& rpt,
-                         const std::string& verdict = {}) {
-  // The field texts are never cut: the summary grows with them.
-  const std::string summary = "Day: " + day + ", Mon: " + mon + ", Yr: " + yr + ", Wrk: " + wrk +
-                              ", Hr: " + hr + ", Min: " + min + ", Frq: " + frq +
-                              ", Mod: " + mod + ", Rpt: " + rpt;
+// The listing under way.
+struct Listing {
+  const QsoPreview* preview = nullptr;
+  bool previewing = false;  // the settings choose or group: each QSO gets its verdict
+  LogKind kind = LogKind::text;
+  const char* rulerEnd = "";  // what follows each ruler
+};
+
+// The summary of a record's texts; `verdict`, when there is one, on the
+// line after it. The field texts are never cut: the summary grows with them.
+void printSummary(std::string_view day, std::string_view mon, std::string_view yr,
+                  std::string_view wrk, std::string_view hr, std::string_view min,
+                  std::string_view frq, std::string_view mod, std::string_view rpt,
+                  const std::string& verdict) {
+  std::string summary = "Day: ";
+  for (const auto& [label, text] : {std::pair<const char*, std::string_view>{"", day},
+                                    {", Mon: ", mon}, {", Yr: ", yr}, {", Wrk: ", wrk},
+                                    {", Hr: ", hr}, {", Min: ", min}, {", Frq: ", frq},
+                                    {", Mod: ", mod}, {", Rpt: ", rpt}}) {
+    summary += label;
+    summary += text;
+  }
   if (verdict.empty())
     std::printf("%s\n\n", summary.c_str());
   else
     std::printf("%s\n%s\n\n", summary.c_str(), verdict.c_str());
 }
 
-// An ADIF record has no columns to show: only its summary is listed.
-static void printAdifRecord(const AdifQso& q, void* /*ctx*/) {
-  const std::string hr = q.time.substr(0, 2);
-  const std::string min = q.time.size() > 3 ? q.time.substr(3) : std::string();
-  const std::string verdict = previewing ? previewQso(*preview, adifCardQso(q)) : std::string();
-  printSummary(q.day, q.mon, q.yr, q.wrk, hr, min, q.frq, q.mod, q.rpt, verdict);
+// The summary of an exchange record's card: its time split in hour and minute.
+void printCardSummary(const CardTexts& t, const std::string& verdict) {
+  const std::string_view hr = t.time.substr(0, 2);
+  const std::string_view min = t.time.size() > 3 ? t.time.substr(3) : std::string_view();
+  printSummary(t.day, t.mon, t.yr, t.wrk, hr, min, t.frq, t.mod, t.rpt, verdict);
 }
 
-static std::string cabrilloVerdict(const CabrilloQso& q) { return previewQso(*preview, cabrilloCardQso(q)); }
-
-// The verdict of a listed line of a text log.
-static std::string lineVerdict(std::string_view line) {
-  if (!isQsoLine(line)) return "Not a QSO line: no card";
-  std::string joined(lineJoinedRoom(line), '\0');
-  char* room = joined.data();
-  Qso q;
-  q.texts = lineCardTexts(line, room);
-  return previewQso(*preview, q);
+std::string verdictOf(const Listing& l, const Qso& q) {
+  return l.previewing ? l.preview->verdict(l.preview->ctx, q) : std::string();
 }
 
-static void testAdifLog(LogSource& s) {
-  std::printf("The log %s is read as ADIF: its fields are found by name, not by the positions.\n\n",
-              s.name.c_str());
-  adif_readLog(s.f, adifBandWanted(), printAdifRecord, nullptr, nullptr, s.head);
+void printRulers(const Listing& l) {
+  // Tens and units of the column numbers 0 to 79, 80 characters each: on an
+  // 80-column console each fills one screen line.
+  std::string tens;
+  for (char d = '0'; d <= '7'; ++d) tens.append(10, d);
+  std::string units;
+  for (int k = 0; k < 8; ++k) units += "0123456789";
+  std::printf("%s%s", tens.c_str(), l.rulerEnd);
+  std::printf("%s%s", units.c_str(), l.rulerEnd);
 }
 
-// Every line long enough to hold the fields is listed.
-static void listChunk(std::span<const std::string_view> lines, void* ctx) {
-  const std::size_t shortest = *static_cast<const std::size_t*>(ctx);
-  for (const std::string_view line : lines)
-    if (line.size() >= shortest) lprintCard(line, previewing ? lineVerdict(line) : std::string());
+void printTextLine(const Listing& l, std::string_view line, const std::string& verdict) {
+  const QsoFields f = cutQsoFields(line);
+  printRulers(l);
+  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt, verdict);
 }
 
-// What follows each ruler: nothing in a pipe, a file or on an 80-column
-// console, a line end in a terminal window of another width.
-static const char* rulerEnd = "";
+void listRecord(const LogRecord& r, void* ctx) {
+  const Listing& l = *static_cast<const Listing*>(ctx);
+  switch (l.kind) {
+    case LogKind::text: {
+      std::string verdict;
+      if (l.previewing)
+        verdict = r.qso != nullptr ? l.preview->verdict(l.preview->ctx, *r.qso) : "Not a QSO line: no card";
+      printTextLine(l, r.line, verdict);
+      break;
+    }
+    case LogKind::cabrillo:
+      std::printf("%.*s\n", static_cast<int>(r.line.size()), r.line.data());
+      if (r.qso != nullptr)
+        printCardSummary(r.qso->texts, verdictOf(l, *r.qso));
+      else
+        std::printf("No card, %s.\n\n", std::string(leftOutText(l.kind, r.why)).c_str());
+      break;
+    case LogKind::adif:
+    case LogKind::adx:
+      if (r.qso != nullptr)
+        printCardSummary(r.qso->texts, verdictOf(l, *r.qso));
+      else
+        std::printf("Record %ld: no card, %s.\n\n", r.number,
+                    std::string(leftOutText(l.kind, r.why)).c_str());
+      break;
+  }
+}
 
-void qp_testlog() {
+// The line that says how an exchange log is read.
+void printHowRead(const LogSource& s) {
+  switch (s.kind) {
+    case LogKind::text:
+      break;
+    case LogKind::adif:
+    case LogKind::adx:
+      std::printf("The log %s is read as %s: its fields are found by name, not by the positions.\n\n",
+                  s.name.c_str(), s.kind == LogKind::adx ? "ADX" : "ADIF");
+      break;
+    case LogKind::cabrillo:
+      std::printf(
+          "The log %s is read as Cabrillo: its fields are found by their order and form, not by "
+          "the positions.\n\n",
+          s.name.c_str());
+      break;
+  }
+}
+
+}  // namespace
+
+void qp_testlog(const QsoPreview& preview) {
   fileEnd = false;
   std::printf("\nPrinting elements from log. Only lines with data as\n");
   std::printf("defined -QP... considered\n\n");
+  Listing l;
+  l.preview = &preview;
   // A terminal window of another width than 80 columns does not wrap the
   // rulers where the console did: each then ends its own line.
   const int columns = terminalColumns();
-  rulerEnd = columns != 0 && columns != 80 ? "\n" : "";
+  l.rulerEnd = columns != 0 && columns != 80 ? "\n" : "";
   // The log is read once, from the start that told its kind on.
   LogSource source;
   if (openLog(source, cfg.logFileName.s)) {
-    CardPreview shown;
-    preview = &shown;
-    previewing = startCardPreview(shown);
-    if (source.kind == LogKind::adif) {
-      testAdifLog(source);
-    } else if (source.kind == LogKind::cabrillo) {
-      cabrillo_testlog(source.name, source.head, source.f, previewing ? cabrilloVerdict : nullptr);
-    } else {
-      if (previewing && !queueNoteOfTextLog(shown).empty())
-        std::printf("%s\n\n", queueNoteOfTextLog(shown).c_str());
-      std::size_t shortest = static_cast<std::size_t>(std::max<int16_t>(maxPos(), 0));
-      readLogLines(source.head, source.f, {}, listChunk, &shortest);
+    l.kind = source.kind;
+    l.previewing = preview.start != nullptr && preview.start(preview.ctx);
+    printHowRead(source);
+    if (l.previewing && source.kind == LogKind::text) {
+      const std::string note = preview.textLogNote(preview.ctx);
+      if (!note.empty()) std::printf("%s\n\n", note.c_str());
     }
-    if (previewing) std::printf("%s", endCardPreview(shown).c_str());
-    previewing = false;
-    preview = nullptr;
+    QsoConsumer to;
+    to.list = listRecord;
+    to.ctx = &l;
+    LogCounts counts;
+    readLog(source, to, counts);
+    if (l.previewing) std::printf("%s", preview.end(preview.ctx).c_str());
     closeLog(source);
   }
   fileEnd = true;
@@ -113,19 +159,10 @@ void qp_testlog() {
 }
 
 void lprintCard(std::string_view line, const std::string& verdict) {
-  const QsoFields f = cutQsoFields(line);
-
-  // Tens and units of the column numbers 0 to 79, 80 characters each: on an
-  // 80-column console each fills one screen line.
-  std::string tens;
-  for (char d = '0'; d <= '7'; ++d) tens.append(10, d);
-  std::string units;
-  for (int k = 0; k < 8; ++k) units += "0123456789";
-  std::printf("%s%s", tens.c_str(), rulerEnd);
-  std::printf("%s%s", units.c_str(), rulerEnd);
-  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
-
-  printSummary(f.day, f.mon, f.yr, f.wrk, f.hr, f.min, f.frq, f.mod, f.rpt, verdict);
+  Listing l;
+  const int columns = terminalColumns();
+  l.rulerEnd = columns != 0 && columns != 80 ? "\n" : "";
+  printTextLine(l, line, verdict);
 }
 
 }  // namespace morvak

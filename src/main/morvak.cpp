@@ -10,7 +10,7 @@
 #include "cfg/config_file.hpp"
 #include "main/switches.hpp"
 #include "main/usage.hpp"
-#include "log/log_scan.hpp"
+#include "log/log_reader.hpp"
 #include "cfg/build_info.hpp"
 #include "platform/run_lock.hpp"
 #include "platform/shell.hpp"
@@ -29,7 +29,7 @@ static void printBanner() {
 
 // The cards of the log.
 static void generateCards() {
-  noteOutcome(cardDocument([] { other_readLog(); }));
+  noteOutcome(cardDocument([](CardRun& run) { other_readLog(cardRunConsumer(run)); }));
 }
 
 // The stored command acts on what the run made (it prints the document, for

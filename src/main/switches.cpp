@@ -7,6 +7,7 @@
 #include <string>
 
 #include "card/blank_cards.hpp"
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "card/label_sink.hpp"
 #include "cfg/config_file.hpp"
@@ -52,7 +53,8 @@ bool showManual(std::string&) {
 bool makeBlanks(std::string& value) { return chk_blanks(value); }
 
 bool testPositions(std::string&) {
-  qp_testlog();
+  CardPreview preview;
+  qp_testlog(cardPreview(preview));
   showLetterMarginNote();
   return true;
 }

@@ -90,6 +90,18 @@ constexpr const char* littleboxLines[] = {
     "n_w_littlebox 0 rlineto closepath 0.1 setlinewidth stroke} def",
 };
 
+// A text shown in a box of a given width: set narrower when it is wider,
+// as it stands otherwise. The width of a QSO box's text is the box less the
+// inset of its text and a small margin on the right, room for six
+// characters of the QSO font. Any face of a card or label may call fitshow.
+constexpr const char* fitshowLines[] = {
+    "% (text) width fitshow: the text at the current point, narrower when wider than width.",
+    "/fitshow {1 index stringwidth pop 2 copy lt",
+    "  {div gsave currentpoint translate 1 scale 0 0 moveto show grestore}",
+    "  {pop pop show} ifelse} def",
+    "/w_boxdata {w_littlebox 0.05 inch sub 0.3 sub} def",
+};
+
 struct FontProc {
   const char* name;
   const char* base;
@@ -126,7 +138,7 @@ void fixedBox(Document& doc, const char* i, const char* name, const char* captio
   std::string head = "/";
   head += name;
   oPS(doc, head + " {" + n + " poslittleboxtext font_QSOinfoheader (" + caption + ") show");
-  oPS(doc, n + " poslittleboxdata font_QSOinfo show " + n + " poslittlebox littlebox} def");
+  oPS(doc, n + " poslittleboxdata font_QSOinfo w_boxdata fitshow " + n + " poslittlebox littlebox} def");
 }
 
 void writeGeometry(Document& doc) {
@@ -155,6 +167,7 @@ void writeGeometry(Document& doc) {
   oPS(doc, "  h_qslinfo h_littlebox add 0.1 inch sub moveto} def");
   oPS(doc, "/poslittleboxdata {w_littlebox mul margin add 0.05 inch add");
   oPS(doc, " h_qslinfo 0.05 inch add moveto} def");
+  writeLines(doc, fitshowLines);
 }
 
 void writeBoxes(Document& doc) {
@@ -164,10 +177,10 @@ void writeBoxes(Document& doc) {
   fixedBox(doc, "3", "UTC_box", "UTC");
   oPS(doc, "/MHz_box {4 poslittleboxtext font_QSOinfoheader");
   prt_my(doc, cfg.bandFrq.s);
-  oPS(doc, "show 4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox} def");
+  oPS(doc, "show 4 poslittleboxdata font_QSOinfo w_boxdata fitshow 4 poslittlebox littlebox} def");
   oPS(doc, "/mode_box {5 poslittleboxtext font_QSOinfoheader");
   prt_my(doc, cfg.modlbl.s);
-  oPS(doc, " show 5 poslittleboxdata font_QSOinfo show 5 poslittlebox littlebox} def");
+  oPS(doc, " show 5 poslittleboxdata font_QSOinfo w_boxdata fitshow 5 poslittlebox littlebox} def");
   fixedBox(doc, "6", "RST_box", "RST");
 }
 
@@ -287,7 +300,7 @@ void writeRowsGeometry(Document& doc) {
 constexpr const char* printRowsLines[] = {
     "% Call sign, seven texts for each QSO, the number of QSOs.",
     "/printrow {/qso_row exch def font_QSOinfo",
-    "  0 1 6 {qso_row posrowdata show} for} def",
+    "  0 1 6 {qso_row posrowdata w_boxdata fitshow} for} def",
     "/printrows {/qso_count exch def",
     "  qso_count 7 mul index () () () () () () () printcard",
     "  qso_count 1 sub -1 0 {printrow} for pop} def",

@@ -59,7 +59,10 @@ int monthNumber(std::string_view text) {
       if (key == shortMonthKey(monthNames[k][0], monthNames[k][1], monthNames[k][2]))
         return static_cast<int>(k) + 1;
   }
-  const int n = digitsValue(text, 2);
+  // A number may stand in a wider column: "1  " and "01 " are January.
+  std::string_view number = text;
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  const int n = digitsValue(number, 2);
   if (n >= 1 && n <= 12) return n;
   if (n >= 0) return 0;
   for (std::size_t k = 0; k < monthNames.size(); ++k)

@@ -5,6 +5,7 @@
 // QSO have their fixed forms (time "HH:MM", day of two digits, month
 // Jan..Dec, year of four digits), no text is longer than the data kept, and
 // the counts agree with the calls.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card/card_run.hpp"
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "support/card_run_scope.hpp"
@@ -29,7 +30,10 @@
 #include "fuzz_support.hpp"
 #include "log/cabrillo.hpp"
 #include "log/log_scan.hpp"
+#include "log/log_reader.hpp"
 #include "log/log_source.hpp"
+#include "log/position_test.hpp"
+#include "util/radio_units.hpp"
 #include "util/strings.hpp"
 
 using namespace morvak;
@@ -92,7 +96,7 @@ bool isAdifBandName(std::string_view band) {
 
 void checkQso(const CabrilloQso& q) {
   const std::string what = describe(q);
-  fuzz::check(isCabrilloCall(q.wrk), "a worked call that is no call sign", what);
+  fuzz::check(isCabrilloCallShaped(q.wrk), "a worked call that is no call sign", what);
   fuzz::check(q.time.size() == 5 && digits(q.time.substr(0, 2), 2) && q.time[2] == ':' &&
                   digits(q.time.substr(3), 2),
               "a time that is not HH:MM", what);
@@ -106,7 +110,9 @@ void checkQso(const CabrilloQso& q) {
   if (!q.rpt.empty()) {
     bool report = (q.rpt.size() == 2 || q.rpt.size() == 3) && q.rpt[0] >= '1' && q.rpt[0] <= '5';
     for (std::size_t k = 1; k < q.rpt.size(); ++k) report = report && q.rpt[k] >= '1' && q.rpt[k] <= '9';
-    fuzz::check(report, "a report that is not RS or RST in digits", what);
+    const bool decibels = (q.rpt.size() == 2 || q.rpt.size() == 3) &&
+                          (q.rpt[0] == '-' || q.rpt[0] == '+') && allDigits(q.rpt.substr(1));
+    fuzz::check(report || decibels, "a report that is not RS or RST in digits, nor dB", what);
   }
   static constexpr std::string_view modes[][2] = {
       {"CW", "CW"}, {"PH", "SSB"}, {"FM", "FM"}, {"RY", "RTTY"}, {"DG", "DIGI"}};
@@ -137,10 +143,10 @@ void checkQso(const CabrilloQso& q) {
   fuzz::check(qso.extras.band.empty() || isAdifBandName(qso.extras.band),
               "a band that is no ADIF band", what);
   if (q.band)
-    fuzz::check(qso.extras.freq.empty() && qso.extras.band == cabrilloBandName(q.freq),
+    fuzz::check(qso.extras.freq.empty() && qso.extras.band == cabrilloBandWord(q.freq),
                 "a band field that gives a frequency, or not its band", what);
   else
-    fuzz::check(qso.extras.freq == q.frq, "a sent-log frequency that is not the card's", what);
+    fuzz::check(qso.extras.freq == q.mhz, "a sent-log frequency that is not the line's", what);
   const bool noMode = q.mode.empty() || sameUpper(q.mode, "DG");
   fuzz::check(qso.extras.mode.empty() == noMode, "a sent-log mode where there is none, or none",
               what);
@@ -224,17 +230,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkSameQsos(headOnly, qsos, "head alone");
 
   // The position test: every QSO: line once, with its texts or a note.
-  f = openAt(path, cut);
-  fuzz::startCapture();
-  cabrillo_testlog("LOG.CBR", head, f);
-  const std::string listing = fuzz::captured();
-  std::fclose(f);
-  fuzz::check(listing.starts_with("The log LOG.CBR is read as Cabrillo"),
-              "the listing does not say how the log is read", listing.substr(0, 200));
-  fuzz::check(linesBeginning(listing, "Day: ") == stats.qsos,
-              "the listing shows another number of cards");
-  fuzz::check(linesBeginning(listing, "No card: ") == stats.qsoLines - stats.qsos,
-              "the listing shows another number of lines without a card");
+  const bool cabrillo = logKindOf(std::string_view(input).substr(0, logHeadSize)) == LogKind::cabrillo;
+  if (cabrillo) {
+    loadCfg(cfg.logFileName, path);
+    fuzz::startCapture();
+    qp_testlog();
+    const std::string listing = fuzz::captured();
+    fuzz::check(listing.find("The log " + path + " is read as Cabrillo") != std::string::npos,
+                "the listing does not say how the log is read", listing.substr(0, 200));
+    fuzz::check(linesBeginning(listing, "Day: ") == stats.qsos,
+                "the listing shows another number of cards");
+    fuzz::check(linesBeginning(listing, "No card, ") == stats.qsoLines - stats.qsos,
+                "the listing shows another number of lines without a card");
+  }
 
   // The cards of the QSOs, one by one.
   CardSink sink;
@@ -255,7 +263,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "the cards written are not the QSOs and the sheet's empty cards");
 
   // The card run of the log, when its start tells a Cabrillo log.
-  const bool cabrillo = logKindOf(std::string_view(input).substr(0, logHeadSize)) == LogKind::cabrillo;
   fuzz::check(cabrillo == isCabrilloStart(std::string_view(input).substr(0, logHeadSize)),
               "the kind of the log is not that of its start");
   if (!cabrillo) return 0;
@@ -265,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   crdCntTot = 0;
   test::CardRunScope cardRun;
   fuzz::openMemoryDocument(run, cardRun.run.sink.doc);
-  other_readLog();
+  other_readLog(cardRunConsumer(cardRun.run));
   fuzz::check(cardRun.complete(), "the document of the card run could not be written");
   fuzz::check(fuzz::takeDocument(run, cardRun.run.sink.doc) == document,
               "the card run wrote another document than the QSOs one by one");

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <string>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
+#include "log/log_reader.hpp"
 #include "log/log_source.hpp"
 #include "support/card_by_card_scan.hpp"
 #include "support/card_run_scope.hpp"
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     test::CardRunScope cardRun;
     fuzz::openMemoryDocument(doc, cardRun.run.sink.doc);
-    other_readLog();
+    other_readLog(cardRunConsumer(cardRun.run));
     written = cardRun.complete();
     document = fuzz::takeDocument(doc, cardRun.run.sink.doc);
   }
@@ -133,10 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::check(log != nullptr, "the log cannot be read again");
     test::CardRunScope cardRun;
     fuzz::openMemoryDocument(again, cardRun.run.sink.doc);
-    if (oneByOne)
+    if (oneByOne) {
       test::scanCardByCard(log, cardRun.run.sink);
-    else
-      scanTextLog(log, {160 + size % 200});
+    } else {
+      LogCounts counts;
+      scanTextLog(log, {160 + size % 200}, {}, cardRunConsumer(cardRun.run), counts);
+    }
     std::fclose(log);
     fuzz::startCapture();
     fuzz::check(cardRun.complete(), "the document in memory could not be written again");

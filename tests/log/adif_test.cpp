@@ -89,8 +89,9 @@ TEST(Adif, FilesRecognisedByTheirStart) {
 TEST(Adif, FrequencyText) {
   const std::pair<const char*, const char*> cases[] = {
       {"14.025000", "14.025"}, {"7.0", "7.0"},       {"14.0250", "14.025"},
-      {"3.5", "3.5"},          {"144.30000", "144.300"}, {"14.02512", "14.02512"},
-      {"14.0251000", "14.0251"}, {"14", "14"},      {"10368.100000", "10368.100"},
+      {"3.5", "3.5"},          {"144.30000", "144.300"}, {"14.02512", "14.025"},
+      {"14.0251000", "14.025"}, {"14", "14"},       {"10368.100000", "10368.100"},
+      {"14.076634", "14.077"}, {"145.987129", "145.987"}, {"28.0755", "28.076"},
       {"14.000", "14.000"},    {"abc", "abc"},     {"14.025.0", "14.025.0"},
       {"", ""},
   };
@@ -166,8 +167,11 @@ TEST(Adif, RecordsGiveTheEightTexts) {
        {la1ab}},
       {"a truncated last record", rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>12", false,
        {la1ab}},
-      {"a file ending inside a tag", rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<EO",
-       false, {la1ab}},
+      {"a whole last record without <EOR>", rec2 + "<CALL:5>n0abc<QSO_DATE:8>20240101<TIME_ON:4>1200\n",
+       false, {la1ab, {"N0ABC", "", "", "", "12:00", "01", "Jan", "2024"}}},
+      {"a whole last record ending in a broken tag",
+       rec2 + "<CALL:5>N0ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<EO", false,
+       {la1ab, {"N0ABC", "", "", "", "12:00", "01", "Jan", "2024"}}},
       {"a malformed tag spoils its record only",
        "<CALL:5>N0ABC<QSO_DATE:x8>20240101<TIME_ON:4>1200<EOR>" + rec2, false, {la1ab}},
       {"tag-like text inside field data",
@@ -232,7 +236,13 @@ TEST(Adif, SampleLogs) {
   EXPECT_TRUE(m.ok);
   // Text between the records, records without a call or with a date in
   // another form, a malformed tag and the record cut off are left out.
-  EXPECT_EQ(m.stats.records, 7);
+  EXPECT_EQ(m.stats.records, 8);
+  EXPECT_EQ(m.stats.records - m.stats.qsos,
+            m.stats.leftOut[static_cast<std::size_t>(LeftOut::noCall)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::badDate)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::damaged)] +
+                m.stats.leftOut[static_cast<std::size_t>(LeftOut::cutShort)]);
+  EXPECT_EQ(m.stats.leftOut[static_cast<std::size_t>(LeftOut::cutShort)], 1);
   const std::vector<Texts> mixed = {
       {"OZ9QXA", "579", "CW", "80m", "07:12", "03", "Jan", "2024"},
       {"SM9ZQB", "", "cw", "80M", "07:31", "03", "Jan", "2024"},

@@ -17,6 +17,7 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "log/log_source.hpp"
+#include "log/position_test.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -124,8 +125,8 @@ TEST(Cabrillo, FrequencyOrBand) {
     bool band;
   } cases[] = {
       {"14025", "14.025", false}, {"7000", "7.000", false},     {"1830", "1.830", false},
-      {"50125", "50.125", false}, {"144300", "144.300", false}, {"14025.5", "14.0255", false},
-      {"14025.50", "14.0255", false}, {"475", "0.475", false},  {"07000", "7.000", false},
+      {"50125", "50.125", false}, {"144300", "144.300", false}, {"14025.5", "14.026", false},
+      {"14025.50", "14.026", false}, {"14042.49", "14.042", false}, {"475", "0.475", false},  {"07000", "7.000", false},
       {"50", "50", true},         {"70", "70", true},           {"144", "144", true},
       {"222", "222", true},       {"432", "432", true},         {"902", "902", true},
       {"1.2G", "1.2G", true},     {"2G", "2G", true},           {"10G", "10G", true},
@@ -190,9 +191,9 @@ TEST(Cabrillo, QsoLinesGiveTheirCardTexts) {
       {"extra blanks and tabs", "  QSO:\t14215   PH  2025-03-29  0002\tEA5HQW   59  001\t I2QDV 59 117  ",
        true, {"I2QDV", "59", "SSB", "14.215", "00:02", "29", "Mar", "2025"}},
       {"lower case throughout", "qso: 7010 cw 2024-02-17 0101 dl1abc 599 14 9a1a 599 15", true,
-       {"9a1a", "599", "CW", "7.010", "01:01", "17", "Feb", "2024"}},
+       {"9A1A", "599", "CW", "7.010", "01:01", "17", "Feb", "2024"}},
       {"an unknown mode as written", "QSO: 14074 FT8 2025-01-01 0000 DL1ABC -10 K1XYZ -12", true,
-       {"K1XYZ", "", "FT8", "14.074", "00:00", "01", "Jan", "2025"}},
+       {"K1XYZ", "-10", "FT8", "14.074", "00:00", "01", "Jan", "2025"}},
       {"no mode field", "QSO: 14025 2024-05-25 1204 DL1ABC 599 0042 K1XYZ 599 0107", true,
        {"K1XYZ", "599", "", "14.025", "12:04", "25", "May", "2024"}},
       {"no frequency field", "QSO: CW 2024-05-25 1204 DL1ABC 599 0042 K1XYZ 599 0107", true,
@@ -315,59 +316,6 @@ TEST(Cabrillo, HeadThenStreamGiveTheQsosOfTheWholeLog) {
   EXPECT_EQ(headOnly.qsos.size(), 2u);
 }
 
-TEST(Cabrillo, BandFieldsAsAdifBands) {
-  const struct {
-    const char* field;
-    const char* adif;
-  } cases[] = {
-      {"50", "6m"},      {"70", "4m"},       {"144", "2m"},     {"222", "1.25m"},
-      {"432", "70cm"},   {"902", "33cm"},    {"1.2G", "23cm"},  {"2.3G", "13cm"},
-      {"3.4G", "9cm"},   {"5.7G", "6cm"},    {"10G", "3cm"},    {"24G", "1.25cm"},
-      {"47G", "6mm"},    {"75G", "4mm"},     {"122G", "2.5mm"}, {"134G", "2mm"},
-      {"241G", "1mm"},   {"LIGHT", "submm"}, {"light", "submm"}, {"1.2g", "23cm"},
-      // Words the format does not know as bands.
-      {"2G", ""},        {"1.3G", ""},       {"145", ""},       {"14025", ""},
-      {"", ""},          {"LIGHTS", ""},     {"10GHZ", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(cabrilloBandName(c.field), c.adif) << c.field;
-}
-
-TEST(Cabrillo, FrequenciesInTheirAdifBands) {
-  const struct {
-    const char* khz;
-    const char* adif;
-  } cases[] = {
-      // The edges of a band belong to it; a hertz beyond them does not.
-      {"1800", "160m"},     {"2000", "160m"},       {"1799.999", ""},     {"2000.001", ""},
-      {"14000", "20m"},     {"14350", "20m"},       {"14350.001", ""},    {"13999.9", ""},
-      {"135.7", "2190m"},   {"475", "630m"},        {"502", "560m"},      {"3799", "80m"},
-      {"5357", "60m"},      {"7000.5", "40m"},      {"10125", "30m"},     {"14025", "20m"},
-      {"18100", "17m"},     {"21017", "15m"},       {"24940", "12m"},     {"28031", "10m"},
-      {"29700", "10m"},     {"40680", "8m"},        {"50125", "6m"},      {"54000", "6m"},
-      {"54000.001", "5m"},  {"70200", "4m"},        {"144300", "2m"},     {"223500", "1.25m"},
-      {"432200", "70cm"},   {"903100", "33cm"},     {"1296200", "23cm"},  {"2320200", "13cm"},
-      {"3400100", "9cm"},   {"5760100", "6cm"},     {"10368100", "3cm"},  {"24048100", "1.25cm"},
-      {"47088100", "6mm"},  {"76032100", "4mm"},    {"122250000", "2.5mm"}, {"134928000", "2mm"},
-      {"241920000", "1mm"}, {"474000000", "submm"},
-      // Outside the bands, or no number of kHz.
-      {"9000", ""},         {"100", ""},            {"0", ""},            {"07000", "40m"},
-      {"", ""},             {"14.025.1", ""},       {"14O25", ""},        {"-14025", ""},
-      {".5", ""},           {"999999999999", ""},   {"99999999999999999999", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(cabrilloFrequencyBand(c.khz), c.adif) << c.khz;
-}
-
-TEST(Cabrillo, ModesAsAdifModes) {
-  const struct {
-    const char* field;
-    const char* adif;
-  } cases[] = {
-      {"CW", "CW"}, {"cw", "CW"},   {"PH", "SSB"}, {"ph", "SSB"}, {"FM", "FM"},
-      {"RY", "RTTY"}, {"DG", ""},   {"dg", ""},    {"FT8", "FT8"}, {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(cabrilloAdifMode(c.field), c.adif) << c.field;
-}
-
 // The QSO a Cabrillo line hands to the cards: its card texts, and for the
 // sent log its band or frequency and its mode in ADIF's terms; an exchange
 // record without a QSL queue.
@@ -380,7 +328,7 @@ TEST(Cabrillo, CardQsoOfALine) {
     const char* mode;
   } cases[] = {
       {"QSO: 14025 CW 2024-05-25 1204 DL1ABC 599 1 K1XYZ 599 2", "14.025", "20m", "14.025", "CW"},
-      {"QSO: 7010.5 ph 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "7.0105", "40m", "7.0105", "SSB"},
+      {"QSO: 7010.5 ph 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "7.011", "40m", "7.0105", "SSB"},
       {"QSO: 9000 RY 2024-05-25 1204 DL1ABC 599 1 K1XYZ 599 2", "9.000", "", "9.000", "RTTY"},
       {"QSO: 144 FM 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "144", "2m", "", "FM"},
       {"QSO: LIGHT DG 2024-05-25 1204 DL1ABC 59 1 K1XYZ 59 2", "LIGHT", "submm", "", ""},
@@ -511,7 +459,7 @@ TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
   }
 }
 
-TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTexts) {
+TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTextsOrWhyItGivesNone) {
   test::TempDir dir;
   const std::string log = dir.file("contest.log");
   test::writeFile(log,
@@ -519,15 +467,14 @@ TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTexts) {
                   "CALLSIGN: DL1ABC\n"
                   "QSO: 14025 CW 2024-11-23 1200 DL1ABC 599 14 K1XYZ 599 05\n"
                   "QSO: 14025 CW 2024-11-23 DL1ABC 599 14 K2XYZ 599 05\n"
+                  "QSO: 14025 CW 2024-11-23 1201 DL1ABC 599 14 599 05\n"
                   "END-OF-LOG:\n");
-  LogSource source;
-  ASSERT_TRUE(openLog(source, log));
-  ASSERT_EQ(source.kind, LogKind::cabrillo);
+  cfg_setDef();
+  ASSERT_TRUE(loadCfg(cfg.logFileName, log));
   ::testing::internal::CaptureStdout();
-  cabrillo_testlog(source.name, source.head, source.f);
-  const std::string listing = ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(closeLog(source));
-  EXPECT_EQ(listing,
+  qp_testlog();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "\nPrinting elements from log. Only lines with data as\ndefined -QP... considered\n\n"
             "The log " + log +
                 " is read as Cabrillo: its fields are found by their order and form, not by the "
                 "positions.\n\n"
@@ -535,20 +482,9 @@ TEST(Cabrillo, ListingShowsEveryQsoLineWithItsTexts) {
                 "Day: 23, Mon: Nov, Yr: 2024, Wrk: K1XYZ, Hr: 12, Min: 00, Frq: 14.025, Mod: CW, "
                 "Rpt: 599\n\n"
                 "QSO: 14025 CW 2024-11-23 DL1ABC 599 14 K2XYZ 599 05\n"
-                "No card: the line lacks a date, a time or a worked call sign.\n\n");
-
-  // The head cut in the middle of the first QSO line, the rest in the
-  // stream: the same listing.
-  const std::string text = test::readFile(log);
-  std::FILE* rest = std::tmpfile();
-  ASSERT_NE(rest, nullptr);
-  const std::size_t cut = text.find("K1XYZ");
-  std::fwrite(text.data() + cut, 1, text.size() - cut, rest);
-  std::rewind(rest);
-  ::testing::internal::CaptureStdout();
-  cabrillo_testlog(log, std::string_view(text).substr(0, cut), rest);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), listing);
-  std::fclose(rest);
+                "No card, without a time.\n\n"
+                "QSO: 14025 CW 2024-11-23 1201 DL1ABC 599 14 599 05\n"
+                "No card, without a worked call sign.\n\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -20,6 +21,12 @@
 
 namespace morvak {
 namespace {
+
+// The text log scanned into the cards of the card run.
+void scanToCards(std::FILE* f, ScanShape shape, CardRun& run) {
+  LogCounts counts;
+  scanTextLog(f, shape, {}, cardRunConsumer(run), counts);
+}
 
 tlpos pos(int h, int t) {
   tlpos p;
@@ -123,7 +130,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
-                 const std::function<void(std::FILE*, CardSink&)>& scan) {
+                 const std::function<void(std::FILE*, CardRun&)>& scan) {
   useTestLayout(cardsPerSheet);
   test::TempDir dir;
   test::writeFile(dir.file("T.LOG"), log);
@@ -133,7 +140,7 @@ Outcome scanWith(const std::string& log, int cardsPerSheet, int16_t startNo,
   errType.clear();
   test::CardRunScope cards;
   cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
-  scan(in, cards.run.sink);
+  scan(in, cards.run);
   std::fclose(in);
   cards.end();
   EXPECT_TRUE(PS_close(cards.run.sink.doc));
@@ -167,10 +174,12 @@ TEST(ChunkedScan, WritesWhatTheLineByLineScanWrites) {
   for (const auto& [what, log] : logs) {
     for (const int perSheet : {1, 3, 4}) {
       const int16_t startNo = perSheet == 3 ? 2 : 0;
-      const Outcome want = scanWith(log, perSheet, startNo, test::scanCardByCard);
+      const Outcome want = scanWith(log, perSheet, startNo, [](std::FILE* f, CardRun& run) {
+        test::scanCardByCard(f, run.sink);
+      });
       for (const ScanShape& shape : shapes) {
         const Outcome got =
-            scanWith(log, perSheet, startNo, [&](std::FILE* f, CardSink&) { scanTextLog(f, shape); });
+            scanWith(log, perSheet, startNo, [&](std::FILE* f, CardRun& run) { scanToCards(f, shape, run); });
         EXPECT_EQ(got, want) << what << ", " << perSheet << " a sheet, chunks of "
                              << shape.chunkBytes << " bytes";
       }
@@ -185,7 +194,7 @@ TEST(ChunkedScan, LastCardSettingsSkipCardsWithATextTheirRulesRefuse) {
   log += "07 Apr 01 12 34             LA1ABC     14.025 CW   599\n";
   log += "08 May 02 13 0000000000035  LA1ABC     14.025 CW   599\n";
   log += "09 Jun 03 14 0000000000036  LA1ABC     14.025 CW   599\n";
-  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f, CardSink&) { scanTextLog(f, {160}); });
+  const Outcome got = scanWith(log, 2, 0, [](std::FILE* f, CardRun& run) { scanToCards(f, {160}, run); });
   EXPECT_EQ(got.lastTime, "12:34");
   EXPECT_EQ(got.lastYr, "1901");
   EXPECT_EQ(got.lastMon, "Apr");

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "card/card_run.hpp"
+#include "log/log_reader.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -139,7 +141,7 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   test::CardRunScope cards;
   cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(other_readLog());
+  other_readLog(cardRunConsumer(cards.run));
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
   cards.end();

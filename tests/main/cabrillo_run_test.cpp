@@ -175,7 +175,7 @@ TEST(CabrilloRun, PositionTestListsTheQsoLinesWithoutColumns) {
       "Day: 06, Mon: Sep, Yr: 2025, Wrk: OM3KRB, Hr: 14, Min: 02, Frq: 144, Mod: DIGI, "
       "Rpt: 599\n\n"
       "QSO: 14025 CW 2024-11-23 OH6KTV 599 15 K1XYZ 599 05\n"
-      "No card: the line lacks a date, a time or a worked call sign.\n\n";
+      "No card, without a time.\n\n";
   EXPECT_NE(r.out.find("defined -QP... considered\n\n" + listing), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("K4AAA"), std::string::npos) << "nothing after END-OF-LOG:";
   EXPECT_EQ(r.out.find("0000000000"), std::string::npos) << "no rulers for Cabrillo";

@@ -5,6 +5,8 @@
 // configuration file. Cards of several rows are in shared_cards_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -130,10 +132,11 @@ TEST(OwedCards, NewPrintsOnlyTheQsosLoggedSinceTheLastCard) {
     // by date and time, then by log order, with its call sign.
     RunResult r = makeCards(d);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(cardCalls(d), (std::vector<std::string>{"OZ9QXA", "SM9ZQB", "w9qxu", "JA9XQP"}));
+    EXPECT_EQ(cardCalls(d), (std::vector<std::string>{"OZ9QXA", "SM9ZQB", c.kind == Kind::adif ? "W9QXU" : "w9qxu", "JA9XQP"}));
     EXPECT_FALSE(contains(r.out, "Left out")) << r.out;
     EXPECT_EQ(storedLastCard(d),
-              (std::vector<std::string>{c.year, "Nov", "28", "10:05", "-LASTCALL=w9qxu"}));
+              (std::vector<std::string>{c.year, "Nov", "28", "10:05",
+                                        c.kind == Kind::adif ? "-LASTCALL=W9QXU" : "-LASTCALL=w9qxu"}));
 
     // The second run prints exactly the QSOs appended: SM9ZQB of the
     // stored minute, before the stored call sign, does not come again.
@@ -370,7 +373,9 @@ std::string sortRecord(std::size_t k, std::size_t i) {
   const Fields& f = sortQsos[i];
   const std::string& date = f[1].second;
   const std::string& time = f[2].second;
-  return "posCard" + std::to_string(k % 2 + 1) + " (" + f[0].second + ") (599) (CW) (" + f[3].second + ") (" +
+  std::string call = f[0].second;  // printed in capitals
+  for (char& ch : call) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return "posCard" + std::to_string(k % 2 + 1) + " (" + call + ") (599) (CW) (" + f[3].second + ") (" +
          time.substr(0, 2) + ":" + time.substr(2) + ") (" + date.substr(6) + ") (Jan) (2024) " +
          (k % 2 == 1 ? "print1card" : "printcard");
 }

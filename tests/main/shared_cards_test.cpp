@@ -5,6 +5,8 @@
 // and the position test's lines of the shared cards.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +67,11 @@ const std::string emptyRow = "( ) ( ) ( ) (  :  ) ( ) ( ) (19)";
 // The record of card k (from 0) of the run: the station of its first QSO,
 // then one row for each QSO (numbers from 1), or `rows` empty rows for an
 // empty card. One row a card is the record of the cards before -rows.
+std::string upperCalled(std::string call) {
+  for (char& ch : call) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return call;
+}
+
 std::string record(int k, int perSheet, const std::vector<int>& card, int rows) {
   const bool last = k % perSheet == perSheet - 1;
   std::string r = "posCard";
@@ -74,7 +81,8 @@ std::string record(int k, int perSheet, const std::vector<int>& card, int rows) 
     r += emptyRow;
     for (int n = 1; n < rows; ++n) r.append(" ").append(emptyRow);
   } else {
-    r.append(" (").append(qsos[card[0] - 1].call).append(")");
+    // ADIF calls are printed in capitals, however the log wrote them.
+    r.append(" (").append(upperCalled(qsos[card[0] - 1].call)).append(")");
     for (const int i : card) r.append(" ").append(row(qsos[i - 1]));
   }
   if (rows == 1) return r.append(last ? " print1card" : " printcard");
@@ -119,8 +127,8 @@ TEST(SharedCards, CardsOfOneStationForEveryRowCount) {
       // In the order of the log written backwards; the listing numbers the
       // QSOs as they stand in that log.
       {{"-rows=2"}, true, {{9, 4}, {8, 5}, {2, 1}, {7, 3}, {6}}, 2,
-       {"Card 1, SM9ZQB: QSOs 1 6", "Card 2, Oz9Qxa: QSOs 2 5", "Card 3, oz9qxa: QSOs 8 9",
-        "Card 4, oz9qxa/p: QSOs 3 7"}, "05 12:00"},
+       {"Card 1, SM9ZQB: QSOs 1 6", "Card 2, OZ9QXA: QSOs 2 5", "Card 3, OZ9QXA: QSOs 8 9",
+        "Card 4, OZ9QXA/P: QSOs 3 7"}, "05 12:00"},
       // Sorted first, then grouped: each station where its first QSO is.
       {{"-rows=2", "-sort=DATE"}, true, {{1, 2}, {5, 8}, {3, 7}, {4, 9}, {6}}, 2,
        {"Card 1, OZ9QXA: QSOs 9 8", "Card 2, OZ9QXA: QSOs 5 2", "Card 3, OZ9QXA/P: QSOs 7 3",
@@ -149,7 +157,7 @@ TEST(SharedCards, CardsOfOneStationForEveryRowCount) {
     int k = 0;
     for (; k < static_cast<int>(c.cards.size()); ++k) {
       expected.push_back(record(k, c.perSheet, c.cards[k], rows));
-      for (const int i : c.cards[k]) sentCalls.push_back(qsos[i - 1].call);
+      for (const int i : c.cards[k]) sentCalls.push_back(upperCalled(qsos[i - 1].call));
     }
     for (; k % c.perSheet != 0; ++k) expected.push_back(record(k, c.perSheet, {}, rows));
     EXPECT_EQ(cardRecords(readFile(d.file("LOG.PS"))), expected);

@@ -221,12 +221,12 @@ TEST_F(Prolog, ConfiguredTextsAreEscapedStringLiteralsOnLinesOfTheirOwn) {
             (Lines{"  margin 2 inch add h_bye moveto", "(73 \\)\\( \xe5)", "  show"}));
   EXPECT_EQ(block(lines, "/MHz_box {4 poslittleboxtext font_QSOinfoheader", 3),
             (Lines{"/MHz_box {4 poslittleboxtext font_QSOinfoheader", "(BAND)",
-                   "show 4 poslittleboxdata font_QSOinfo show 4 poslittlebox littlebox} def"}));
+                   "show 4 poslittleboxdata font_QSOinfo w_boxdata fitshow 4 poslittlebox littlebox} def"}));
   EXPECT_EQ(block(lines, "/mode_box {5 poslittleboxtext font_QSOinfoheader", 3),
             (Lines{"/mode_box {5 poslittleboxtext font_QSOinfoheader", "()",
-                   " show 5 poslittleboxdata font_QSOinfo show 5 poslittlebox littlebox} def"}));
+                   " show 5 poslittleboxdata font_QSOinfo w_boxdata fitshow 5 poslittlebox littlebox} def"}));
   EXPECT_EQ(block(lines, "/year_box {0 poslittleboxtext font_QSOinfoheader (YEAR) show", 2)[1],
-            "0 poslittleboxdata font_QSOinfo show 0 poslittlebox littlebox} def");
+            "0 poslittleboxdata font_QSOinfo w_boxdata fitshow 0 poslittlebox littlebox} def");
   EXPECT_TRUE(has(lines, "/UTC_box {3 poslittleboxtext font_QSOinfoheader (UTC) show"));
   EXPECT_TRUE(has(lines, " stringwidth pop 2 div sub\th_greeting 16 add moveto "));
   EXPECT_TRUE(test::printsCleanly(cfg.dest.s, 0));

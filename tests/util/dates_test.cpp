@@ -13,7 +13,8 @@ TEST(Dates, MonthTexts) {
     int month;
   } cases[] = {{"Jan", 1},  {"jan", 1},   {"JANUARY", 1}, {"february", 2}, {"Sep", 9},
                {"12", 12},  {"01", 1},    {"1", 1},       {"0", 0},        {"13", 0},
-               {"", 0},     {"Janu", 0},  {"Ja", 0},      {"123", 0},      {"May ", 0}};
+               {"", 0},     {"Janu", 0},  {"Ja", 0},      {"123", 0},      {"May ", 0},
+               {"1  ", 1},  {"01 ", 1},   {"12 ", 12},    {"13 ", 0},      {"   ", 0}};
   for (const auto& c : cases) EXPECT_EQ(monthNumber(c.text), c.month) << c.text;
   // The short names the readers put on the cards read back as their month.
   const char* shortNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
