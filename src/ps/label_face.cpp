@@ -179,9 +179,8 @@ void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, 
   labelFont(doc, "lbl_fontcall", "Helvetica-Bold", xchar);
   labelFont(doc, "lbl_fonttext", "Helvetica", xchar);
   labelFont(doc, "lbl_fontrow", "Courier", xchar);
-  oPS(doc, "% String, width: the string shown, set narrower when it is wider.");
-  oPS(doc, "/lbl_fit {/lbl_fw exch def dup stringwidth pop dup lbl_fw gt");
-  oPS(doc, "  {lbl_fw exch div gsave 1 scale show grestore} {pop show} ifelse} def");
+  // The columns' texts are set narrower when wider, as the card's boxes are.
+  writeFitshow(doc);
   oPS(doc, "% Font, size, width, string: the font set at the size, or smaller so that");
   oPS(doc, "% the string fits the width, but not below 5 points.");
   oPS(doc, "/lbl_size {/lbl_tx exch def /lbl_fw exch def /lbl_sz exch def dup 1 scalefont setfont");
@@ -193,7 +192,7 @@ void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, 
   oPS(doc, "  /lbl_cw lbl_w lbl_m sub lbl_cx sub def lbl_fontcall lbl_callsize lbl_cw 3 index lbl_size");
   oPS(doc, "  gsave lbl_cx 0 lbl_cw lbl_h rectclip lbl_cx lbl_callbase moveto show grestore} def");
   oPS(doc, "/lbl_captions {lbl_fonttext lbl_capsize scalefont setfont 0 1 6 {/lbl_k exch def");
-  oPS(doc, "  lbl_colx lbl_k get lbl_capbase moveto lbl_caps lbl_k get lbl_colw lbl_k get lbl_fit}");
+  oPS(doc, "  lbl_colx lbl_k get lbl_capbase moveto lbl_caps lbl_k get lbl_colw lbl_k get fitshow}");
   oPS(doc, "  for} def");
   oPS(doc, "% Greeting: centred, as large as it fits; cut at the margins.");
   oPS(doc, "/lbl_greet {lbl_fonttext lbl_greetsize lbl_w lbl_m 2 mul sub lbl_greeting lbl_size");
@@ -203,7 +202,7 @@ void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, 
   oPS(doc, "% Seven texts of a QSO, the number of its row (0 the top one).");
   oPS(doc, "/lbl_row {/lbl_r exch def lbl_fontrow lbl_rowsize scalefont setfont");
   oPS(doc, "  6 -1 0 {/lbl_k exch def lbl_colx lbl_k get lbl_row1 lbl_r lbl_pitch mul sub moveto");
-  oPS(doc, "  lbl_colw lbl_k get lbl_fit} for} def");
+  oPS(doc, "  lbl_colw lbl_k get fitshow} for} def");
   oPS(doc, "% Position, call sign, seven texts for each QSO, the number of QSOs.");
   oPS(doc, "/printlabel {/lbl_n exch def gsave");
   oPS(doc, "  lbl_n 7 mul 1 add index 1 sub dup lbl_x exch get exch lbl_y exch get translate");

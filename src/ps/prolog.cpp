@@ -335,6 +335,8 @@ static std::string cardAlphabet(std::string_view text) {
 
 void prt_my(Document& doc, std::string_view text) { oPS(doc, psString(cardAlphabet(text))); }
 
+void writeFitshow(Document& doc) { writeLines(doc, fitshowLines); }
+
 void prt_ISOvec(Document& doc) {
   oPS(doc, "/ISOvec [");
   std::string line;
