@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "card/label_sink.hpp"
 #include "cfg/config.hpp"
 #include "ps/ps_file.hpp"
 
 namespace morvak {
 
 bool QSL_completeSheet(CardSink& sink) {
+  if (sink.doc.labels.on) return completeLabels(sink.labels, sink.doc);
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   sinkBlankCards(sink, cardsToFillSheet(crdNo));
@@ -24,12 +26,15 @@ bool QSL_blanks(long n) {
   CardSink sink;
   takeDocumentSettings(sink.doc);
   if (!QSL_openDocument(sink.doc)) return false;
+  if (sink.doc.labels.on) sink.labels = startLabels(sink.doc);
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.
   constexpr long batch = 4096;
   for (long left = n; left > 0 && std::ferror(sink.doc.file) == 0; left -= batch)
     sinkBlankCards(sink, std::min(left, batch));
-  return QSL_completeSheet(sink);
+  if (!QSL_completeSheet(sink)) return false;
+  storeNextLabel(sink.labels, sink.doc);
+  return true;
 }
 
 }  // namespace morvak

@@ -6,6 +6,7 @@
 #include "card/blank_cards.hpp"
 #include "card/card_run.hpp"
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
@@ -30,11 +31,14 @@ Outcome cardDocument(Read read) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }
+  if (run.sink.doc.labels.on) run.sink.labels = startLabels(run.sink.doc);
   read(run);
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
+  // The next label run goes on after the last label of this one.
+  if (written && !failed) storeNextLabel(run.sink.labels, run.sink.doc);
   return written && !failed ? Outcome::done : Outcome::failed;
 }
 
