@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "card/label_sink.hpp"
 #include "cfg/config.hpp"
 #include "ps/ps_file.hpp"
 
 namespace morvak {
 
 bool QSL_completeSheet(CardSink& sink) {
+  if (sink.doc.labels.on) return completeLabels(sink.labels, sink.doc);
   // The empty cards up to the end of the sheet; none when no card was
   // written and the sheet holds none.
   sinkBlankCards(sink, cardsToFillSheet(crdNo));
@@ -24,14 +26,17 @@ bool QSL_blanks(long n) {
   CardSink sink;
   takeDocumentSettings(sink.doc);
   if (!QSL_openDocument(sink.doc)) return false;
+  if (sink.doc.labels.on) sink.labels = startLabels(sink.doc);
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.
   constexpr long batch = 4096;
   for (long left = n; left > 0 && std::ferror(sink.doc.file) == 0; left -= batch)
     sinkBlankCards(sink, std::min(left, batch));
+  if (!QSL_completeSheet(sink)) return false;
+  storeNextLabel(sink.labels, sink.doc);
   // A file the header copies that could not be read fails the blank cards
   // too, though their document is whole.
-  return QSL_completeSheet(sink) && !sink.doc.inputFailed;
+  return !sink.doc.inputFailed;
 }
 
 }  // namespace morvak

@@ -6,6 +6,7 @@
 #include "card/blank_cards.hpp"
 #include "card/card_run.hpp"
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
@@ -31,6 +32,7 @@ Outcome cardDocument(Read read) {
     endCardRun(run, false, failed);
     return Outcome::failed;
   }
+  if (run.sink.doc.labels.on) run.sink.labels = startLabels(run.sink.doc);
   // A log that could not be read (told when met) fails the run.
   failed = !read(run);
   finishCardRun(run);
@@ -40,6 +42,10 @@ Outcome cardDocument(Read read) {
   if (run.sink.doc.inputFailed) failed = true;
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
+  // The next label run goes on after the last label of this one.
+  // (a log or a file of the header that could not be read does not stop
+  // it, as before: only the held QSOs lost or the sent log not written do).
+  if (last && !run.heldFull) storeNextLabel(run.sink.labels, run.sink.doc);
   return written && !failed ? Outcome::done : Outcome::failed;
 }
 

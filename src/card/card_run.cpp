@@ -11,6 +11,7 @@
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "card/grouping.hpp"
+#include "card/label_sink.hpp"
 #include "card/selection.hpp"
 #include "card/selection_order.hpp"
 #include "card/sent_log.hpp"
@@ -56,6 +57,9 @@ bool readShape(RunShape& shape, SelectionRules& rules) {
                     !rules.station.empty();
   if (!sortOrderOf(cfg.sortOrder.s, shape.order)) shape.order = SortOrder::log;
   shape.rows = static_cast<unsigned>(std::clamp<int>(cfg.rows.i, 1, 5));
+  // A label holds no more rows than fit at a readable size.
+  if (const int labelRows = labelRowsOfSettings(); labelRows > 0)
+    shape.rows = static_cast<unsigned>(labelRows);
   shape.holding = shape.order != SortOrder::log || shape.rows > 1;
   shape.latestRule = rules.newOnly || shape.holding;
   return true;

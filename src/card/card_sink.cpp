@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "cfg/config.hpp"
 #include "ps/prolog.hpp"
 #include "ps/ps_file.hpp"
@@ -70,6 +71,11 @@ static void defineMarksFor(Document& doc, std::size_t cards, Marks marksOf) {
 void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
   // Most records are shorter than this; a longer one makes the room grow.
   constexpr std::size_t usualRecord = 128;
+  if (sink.doc.labels.on) {
+    sinkLabelQsos(sink.labels, sink.doc, batch);
+    rememberLastCard(sink.last, batch);
+    return;
+  }
   const auto marksOf = [&](std::size_t k) { return cardMarks(batch.subspan(k, 1)); };
   defineMarksFor(sink.doc, batch.size(), marksOf);
   writeCards(sink, batch.size(), batch.size() * usualRecord, recordRoom,
@@ -81,10 +87,15 @@ void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
 
 void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
+  std::vector<CardTexts> texts;
+  if (sink.doc.labels.on) {
+    for (const Qso& q : rows) texts.push_back(q.texts);
+    sinkLabelRows(sink.labels, sink.doc, texts, starts);
+    return;
+  }
   const auto qsosOf = [&](std::size_t k) { return rows.subspan(starts[k], starts[k + 1] - starts[k]); };
   const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
   defineMarksFor(sink.doc, starts.size() - 1, marksOf);
-  std::vector<CardTexts> texts;
   writeCards(sink, starts.size() - 1, 0, recordRowsRoom,
              [&](char* out, std::size_t k, int16_t no) {
     texts.clear();
@@ -94,6 +105,10 @@ void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uin
 }
 
 void sinkBlankCards(CardSink& sink, long n) {
+  if (sink.doc.labels.on) {
+    sinkBlankLabels(sink.labels, sink.doc, n);
+    return;
+  }
   // In batches, so that the room does not grow with the number asked for.
   constexpr long batch = 4096;
   for (long left = n; left > 0; left -= batch) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "card/last_card.hpp"
 #include "log/qso.hpp"
 #include "ps/ps_file.hpp"
@@ -25,7 +26,8 @@ struct CardSink {
   std::unique_ptr<char[]> records;
   std::size_t room = 0;
   CardBuffers buffers;
-  LastCard last;  // the last card written whose texts the settings take
+  LastCard last;         // the last card written whose texts the settings take
+  LabelNumbering labels; // with -labels: the positions of the document's labels
 };
 
 // The cards of a batch of QSOs, in its order. The texts are read during the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cfg/config.hpp"
+#include "card/label_sink.hpp"
 #include "ps/placement.hpp"
 #include "ps/prolog.hpp"
 #include "ps/ps_string.hpp"
@@ -125,6 +126,9 @@ char* putCardRecord(char* out, const CardTexts& given, int16_t no, CardBuffers& 
 void takeDocumentSettings(Document& doc) {
   doc.cardRows = cfg.rows.i;
   doc.letterPaper = cfg.paper.s == "LETTER";
+  // A label sheet has its paper; a plain form CxR that of -paper.
+  doc.labels = labelFaceOfSettings();
+  if (doc.labels.on) doc.letterPaper = doc.labels.sheet.letter;
 }
 
 bool QSL_openDocument(Document& doc) { return QSL_openDocument(doc, runFilesOfSettings()); }
@@ -140,9 +144,7 @@ bool QSL_openDocument(Document& doc, const RunFiles& files) {
   return true;
 }
 
-// One field of a record: in the extended alphabet when it is on, cut to its
-// size and escaped.
-static char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b) {
+char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b) {
   if (!cfg.xchar.b) return putPsEscaped(out, cut(text, size));
   b.converted = utf8ToVector(text);
   return putPsEscaped(out, cut(b.converted, size));

@@ -51,6 +51,9 @@ bool needsMarkProcs(const CardMarks& m);
 // The most the marks add to a record: the manager's call escaped in four,
 // the names of the procedures.
 constexpr std::size_t marksRoom = 4 * 20 + 48;
+// One field of a record at out: in the extended alphabet when it is on, cut
+// to its size and escaped; gives the end of what it wrote.
+char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b);
 
 // The most a card record takes with its line end: its number, eight fields
 // with every byte escaped in four, the parentheses and the print command,

@@ -29,7 +29,7 @@ struct cfgType {
       last_mon, last_day, last_time, dupl, bandFrq, greeting, expert, y_offset, title, xchar,
       edge, country, modlbl, fixmod, ptitle, fixrpt, margin, icons, oscall;
   cfgElType newOnly, fromDate, toDate, qslSent, sentVia, sortOrder, sentLog, rows, paper,
-      photo, pshade, tnxGreeting, qslRcvd, station, lastCall;
+      photo, pshade, tnxGreeting, qslRcvd, station, labels, labelStart, lastCall;
 };
 
 extern cfgType cfg;

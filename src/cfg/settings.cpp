@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cfg/defaults.hpp"
+#include "cfg/label_sheets.hpp"
 #include "util/dates.hpp"
 #include "util/strings.hpp"
 
@@ -66,6 +67,19 @@ bool setWord(const Setting& s, std::string& value) {
   }
   setErr(s.refusal);
   return false;
+}
+
+// "0" or a label sheet, stored by its name: a named sheet in upper case, CxR
+// with a small x.
+bool setLabels(const Setting& s, std::string& value) {
+  if (value != "0") {
+    if (!isLabelSheetName(value)) {
+      setErr(labelSheetRefusal());
+      return false;
+    }
+    value = labelSheetName(value);
+  }
+  return setElement(s, value);
 }
 
 // The texts are what the file, the screens and the manual show.
@@ -214,6 +228,16 @@ constexpr Setting elements[] = {
      .name = "-STATION", .set = setText, .label = "Station (own call)", .par = "<call>",
      .help = "Only QSOs made under this own call (ADIF STATION_CALLSIGN, else OPERATOR; "
              "a QSO without them is one of -mysig), any letter case. Default 0: all."},
+    {.member = "labels", .element = &E::labels, .min = 1, .max = 5, .def = "0", .onOff = true,
+     .name = "-LABELS", .set = setLabels, .label = "Label sheet", .par = "<sheet>",
+     .help = "QSO data on sheets of adhesive labels instead of cards: L7159, L7160, L7161, "
+             "L7163, L7165 (A4), 5160, 5161, 5163, 5164 (Letter), or CxR, C columns and R "
+             "rows of equal labels on the -paper sheet. Default 0: cards."},
+    {.member = "labelStart", .element = &E::labelStart, .type = 'i', .min = 1,
+     .max = 48, .def = "1", .name = "-LABELSTART", .set = setText,
+     .label = "First label", .par = "i",
+     .help = "Position on the first sheet of the first label, counted left to right, then "
+             "top to bottom; kept after a label run for the next one. Default 1."},
     // The call sign of the last card: stored only.
     {.member = "lastCall", .element = &E::lastCall, .max = 15, .def = "", .name = "-LASTCALL",
      .fromCommandLine = false, .set = setText},

@@ -9,6 +9,7 @@
 #include "card/blank_cards.hpp"
 #include "card/card_run.hpp"
 #include "card/cards.hpp"
+#include "card/label_sink.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/config_show.hpp"
 #include "cfg/defaults.hpp"
@@ -39,7 +40,8 @@ constexpr long maxBlanks = 32768;
 void showLetterMarginNote() {
   Document doc;
   takeDocumentSettings(doc);
-  const std::string note = letterMarginNote(doc);
+  // Labels: the sheet and the rows a label holds.
+  const std::string note = doc.labels.on ? labelSheetNote(doc) : letterMarginNote(doc);
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "cfg/config.hpp"
 #include "ps/encoding_vector.hpp"
 #include "ps/icons.hpp"
+#include "ps/label_face.hpp"
 #include "ps/logos.hpp"
 #include "ps/pictures.hpp"
 #include "ps/placement.hpp"
@@ -390,6 +391,8 @@ static std::string cardAlphabet(std::string_view text) {
 
 void prt_my(Document& doc, std::string_view text) { oPS(doc, psString(cardAlphabet(text))); }
 
+void writeFitshow(Document& doc) { writeLines(doc, fitshowLines); }
+
 void prt_ISOvec(Document& doc) {
   oPS(doc, "/ISOvec [");
   std::string line;
@@ -420,6 +423,15 @@ void prt_fonts(Document& doc) {
 }
 
 void PS_header(Document& doc, const RunFiles& files) {
+  // Labels carry the QSO data alone: the rest of the card, its pictures
+  // too, is printed on the cards they go on.
+  if (doc.labels.on) {
+    PS_comments(doc);
+    writeLines(doc, reEncLines);
+    if (cfg.xchar.b) prt_ISOvec(doc);
+    writeLabelProlog(doc, doc.labels.sheet, doc.labels.layout, cfg.frame.b, cfg.xchar.b);
+    return;
+  }
   DocumentPictures pictures =
       readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
   if (pictures.unreadable) doc.inputFailed = true;

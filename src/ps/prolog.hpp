@@ -16,6 +16,9 @@ struct RunFiles;
 void PS_header(Document& doc, const RunFiles& files);
 void prt_my(Document& doc, std::string_view text);
 void prt_ISOvec(Document& doc);
+// fitshow, which sets a text narrower when it is wider than its box, for a
+// face that writes it without the card's geometry.
+void writeFitshow(Document& doc);
 void prt_fonts(Document& doc);
 
 // The numbers written into the prolog for the left margin and the logo

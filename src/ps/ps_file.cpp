@@ -104,7 +104,12 @@ void PS_comments(Document& doc, bool level3) {
   sPS(doc, "%%Created by morvak, compilation: ");
   oPS(doc, compile_date);
   if (level3) oPS(doc, "%%LanguageLevel: 3");
-  if (doc.letterPaper) oPS(doc, "%%DocumentMedia: Letter 612 792 0 () ()");
+  // A label sheet names its paper, A4 too.
+  if (doc.letterPaper) {
+    oPS(doc, "%%DocumentMedia: Letter 612 792 0 () ()");
+  } else if (doc.labels.on) {
+    oPS(doc, "%%DocumentMedia: A4 595 842 0 () ()");
+  }
 
   // The notice block.
   oPS(doc, separator());
@@ -142,9 +147,13 @@ void PS_comments(Document& doc, bool level3) {
   // setpagedevice skips the request, and one that refuses the size goes on
   // with its own: the mark and cleartomark take away whatever the failed
   // request left on the stack.
-  if (doc.letterPaper)
+  if (doc.letterPaper) {
     oPS(doc, "[{/setpagedevice where {pop 1 dict dup /PageSize [612 792] put setpagedevice} if} "
         "stopped cleartomark");
+  } else if (doc.labels.on) {
+    oPS(doc, "[{/setpagedevice where {pop 1 dict dup /PageSize [595 842] put setpagedevice} if} "
+        "stopped cleartomark");
+  }
 }
 
 }  // namespace morvak

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "ps/label_face.hpp"
+
 namespace morvak {
 
 struct RunFiles;
@@ -33,6 +35,9 @@ struct Document {
   // The document holds the procedures of the card marks (PS_cardMarkProcs),
   // written before the first card record that uses them.
   bool cardMarkProcs = false;
+  // With -labels, the label sheet and the face of its labels, in place of
+  // the cards' paper and rows.
+  DocumentLabels labels;
   std::unique_ptr<char[]> buffer;  // the stream's buffer while it is open
 };
 

@@ -204,14 +204,14 @@ TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
   EXPECT_EQ(page1[21], "");
   EXPECT_EQ(page1[22], prompt);
   EXPECT_EQ(*(first - 1), "");
-  // 63 lines: the third page ends with the listing.
+  // 65 lines: two of them after the third page's prompt.
   EXPECT_EQ(countOf(all.out, prompt), 3);
   for (const char* line : {"Expert status        NO", "AX.25 packet address NO", "Fixed mode           NO",
                            "Operating Sys. Call  NO", "Logo shade           0.86",
                            "        Report              A    38          A    41", "  "})
     EXPECT_TRUE(hasLine(all.out, line)) << line;
-  EXPECT_EQ(lines.back(), prompt);
-  EXPECT_EQ(lines[lines.size() - 3], "  ");
+  EXPECT_EQ(lines.back(), "  ");
+  EXPECT_EQ(lines[lines.size() - 3], prompt);
 
   // Q ends the listing at the first prompt.
   const RunResult q = runMorvak(d.path, {"-shcfg"}, "q");
@@ -417,9 +417,11 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "TNX greeting         NO",
       "QSL_RCVD             NO",
       "Station (own call)   NO",
-      "  ",
+      "Label sheet          NO",
       "",
       prompt,
+      "First label          1",
+      "  ",
   };
   EXPECT_EQ(later, expected) << shown.out;
   EXPECT_EQ(countOf(shown.out, prompt), 3);

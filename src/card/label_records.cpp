@@ -1,0 +1,68 @@
+#include "card/label_records.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "cfg/config.hpp"
+#include "ps/label_face.hpp"
+#include "ps/ps_string.hpp"
+#include "util/strings.hpp"
+
+namespace morvak {
+
+namespace {
+
+char* put(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* putTail(char* out, std::size_t rows, bool last) {
+  *out++ = ' ';
+  out = std::to_chars(out, out + 8, rows).ptr;
+  return put(out, last ? " print1label\n" : " printlabel\n");
+}
+
+}  // namespace
+
+char* putLabelRecord(char* out, std::span<const CardTexts> rows, int position, bool last,
+                     CardBuffers& b) {
+  static_assert(labelRecordRoom >= 16 + 4 * (fieldSize + std::size_t{labelRowsMost} *
+                                                            (5 * fieldSize + 2 * shortSize)) +
+                                       std::size_t{3} * (1 + 7 * labelRowsMost) + 32,
+                "room for every byte of a field escaped in four");
+  if (rows.empty()) return putBlankLabelRecord(out, 1, position, last);
+  const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(labelRowsMost));
+  out = std::to_chars(out, out + 8, position).ptr;
+  out = put(out, " (");
+  out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
+  *out++ = ')';
+  for (std::size_t r = 0; r < count; ++r) {
+    const CardTexts t = shownTexts(rows[r]);
+    const std::string_view texts[] = {t.yr, t.mon, t.day, t.time, t.frq, t.mod, t.rpt};
+    constexpr std::size_t sizes[] = {shortSize, fieldSize, fieldSize, fieldSize,
+                                     shortSize, fieldSize, fieldSize};
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+      out = put(out, " (");
+      out = putField(out, texts[k], sizes[k], b);
+      *out++ = ')';
+    }
+  }
+  return putTail(out, count, last);
+}
+
+char* putBlankLabelRecord(char* out, int rows, int position, bool last) {
+  const auto count = static_cast<std::size_t>(std::clamp(rows, 1, labelRowsMost));
+  out = std::to_chars(out, out + 8, position).ptr;
+  out = put(out, " (____________)");
+  for (std::size_t r = 0; r < count; ++r) {
+    out = put(out, " (");
+    out = putPsEscaped(out, cfg.century.s.substr(0, shortSize));
+    out = put(out, ") ( ) ( ) (  :  ) ( ) ( ) ( )");
+  }
+  return putTail(out, count, last);
+}
+
+}  // namespace morvak
