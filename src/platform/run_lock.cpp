@@ -100,38 +100,61 @@ bool takeRunLock(const std::string& name) {
   bool told = false;
   for (;;) {
     int fd = -1;
+    // The ending signals wait from the making of the file until the signal
+    // guard knows it: a run ended in between would leave it behind.
+    EndingSignalsHeld held{};
+    holdEndingSignals(held);
     const Opened o = openLockFile(name, fd);
+    const int openErr = errno;
+    if (o != Opened::file) letEndingSignals(held);
     if (o == Opened::notRegular) {
       std::fprintf(stderr, "\nLock file %s is not a regular file; running without the lock\n",
                    name.c_str());
       return false;
     }
     if (o == Opened::none) {
-      const int err = errno;
       // A file that is there but may not be opened is another user's.
       struct stat st {};
       if (lstat(name.c_str(), &st) == 0)
         std::fprintf(stderr, "\nLock file %s cannot be opened: %s; locking its directory instead\n",
-                     name.c_str(), std::strerror(err));
+                     name.c_str(), std::strerror(openErr));
       return lockDirectory(name, told);
     }
-    if (!lockOrWait(fd, told)) {
-      close(fd);
-      return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // Another run holds the file: it is that run's to remove, and this
+      // one may be ended while it waits.
+      const int err = errno;
+      letEndingSignals(held);
+      if (err != EWOULDBLOCK) {
+        close(fd);
+        return false;
+      }
+      if (!told) {
+        std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
+        told = true;
+      }
+      if (lockWait(fd, LOCK_EX) != 0) {
+        close(fd);
+        return false;
+      }
+      holdEndingSignals(held);
     }
     if (stillNamed(name, fd)) {
       // Named to the signal guard before it counts as held: a run ended by
       // a signal leaves no lock file behind.
       if (!guardLeftover(Leftover::lock, name.c_str())) {
+        letEndingSignals(held);
         close(fd);
         return false;
       }
       lockFd = fd;
       lockName = name;
+      letEndingSignals(held);
       // A directory that may not be read leaves the lock file alone to it.
       lockDirectory(name, told);
       return true;
     }
+    letEndingSignals(held);
     close(fd);
   }
 }

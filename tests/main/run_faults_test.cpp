@@ -438,8 +438,12 @@ TEST(RunFaults, EndingSignalsAtRandomMomentsLeaveWholeFiles) {
     const std::string cfg = readFile(r.d.file("morvak.cfg")), sent = readFile(r.d.file("sent.adi"));
     EXPECT_TRUE(cfg == cfgBefore || cfg == cfgAfter) << cfg;
     EXPECT_TRUE(sent == sentBefore || sent == sentAfter) << sent.size();
-    // The stored card and the sent log go together.
-    EXPECT_EQ(cfg == cfgAfter, sent == sentAfter);
+    // The stored card never runs ahead of the sent log: the sent log is put
+    // in place first, so a run ended between the two makes those cards and
+    // their records again, and no QSO is lost under -new.
+    if (cfg == cfgAfter) {
+      EXPECT_EQ(sent, sentAfter) << "stored card without its sent log";
+    }
     // Back to the files before, for the next signal.
     writeFile(r.d.file("morvak.cfg"), cfgBefore);
     writeFile(r.d.file("sent.adi"), sentBefore);
