@@ -34,7 +34,9 @@ bool QSL_blanks(long n) {
     sinkBlankCards(sink, std::min(left, batch));
   if (!QSL_completeSheet(sink)) return false;
   storeNextLabel(sink.labels, sink.doc);
-  return true;
+  // A file the header copies that could not be read fails the blank cards
+  // too, though their document is whole.
+  return !sink.doc.inputFailed;
 }
 
 }  // namespace morvak

@@ -10,7 +10,7 @@ namespace morvak {
 // prints the count. False when the document could not be written (reported).
 bool QSL_completeSheet(CardSink& sink);
 // A whole document of n blank cards. False when it could not be made or
-// written (reported).
+// written, or a file its header copies could not be read (reported).
 bool QSL_blanks(long n);
 
 }  // namespace morvak

@@ -12,12 +12,13 @@
 namespace morvak {
 
 // Makes the document of the cards of the QSOs that `read` hands to the run
-// it is given (read(run), through the run's consumer), with the settings in force. When the document cannot
-// be created nothing else is done: the log is not read and no count
-// printed. When it could not be written whole its cards never reach paper,
-// so the last card stored stays the one of the last document that did, and
-// no sent log is written. What failed is reported where it is met; the
-// outcome says whether the run failed.
+// it is given (read(run), through the run's consumer), with the settings
+// in force; `read` is false when the log could not be read. When the
+// document cannot be created nothing else is done: the log is not read and
+// no count printed. When it could not be written whole its cards never
+// reach paper, so the last card stored stays the one of the last document
+// that did, and no sent log is written. What failed is told where it is met and comes
+// back here; the outcome says whether the run failed.
 template <typename Read>
 Outcome cardDocument(Read read) {
   // The files of the run, the icon file read once for all that use it.
@@ -32,13 +33,19 @@ Outcome cardDocument(Read read) {
     return Outcome::failed;
   }
   if (run.sink.doc.labels.on) run.sink.labels = startLabels(run.sink.doc);
-  read(run);
+  // A log that could not be read (told when met) fails the run.
+  failed = !read(run);
   finishCardRun(run);
   const bool written = QSL_completeSheet(run.sink);
+  // A file the header copies that could not be read fails the run, though
+  // the document is whole.
+  if (run.sink.doc.inputFailed) failed = true;
   const std::optional<LastCard> last = endCardRun(run, written, failed);
   if (last) storeLastCard(*last);
   // The next label run goes on after the last label of this one.
-  if (written && !failed) storeNextLabel(run.sink.labels, run.sink.doc);
+  // (a log or a file of the header that could not be read does not stop
+  // it, as before: only the held QSOs lost or the sent log not written do).
+  if (last && !run.heldFull) storeNextLabel(run.sink.labels, run.sink.doc);
   return written && !failed ? Outcome::done : Outcome::failed;
 }
 

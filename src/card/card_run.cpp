@@ -20,7 +20,6 @@
 #include "cfg/config_file.hpp"
 #include "ps/ps_file.hpp"
 #include "util/call_signs.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 #include "util/whole_file.hpp"
@@ -280,8 +279,9 @@ std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed) {
                                 : std::string();
     if (!own.empty()) std::printf("%s\n", own.c_str());
   }
-  // A failure met on the way (a log that could not be read) is noted at once.
-  const bool sent = closeSentLog(run.sent, written, runFailed || run.heldFull);
+  // A failure met on the way (a file the document copies, a log that could
+  // not be read) leaves the sent log as it was.
+  const bool sent = closeSentLog(run.sent, written, failed);
   if (!sent) failed = true;
   // The cards were made but not their sent log: the stored last card stays
   // as it was, so that the next run makes them again, with the sent log.

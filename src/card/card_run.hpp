@@ -85,7 +85,9 @@ void finishCardRun(CardRun& run);
 // nothing when they keep the one they had: the document or its sent log
 // could not be written (the sent log's failure reported, `failed` set).
 // `failed` is set too when QSOs got no card because the store of held QSOs
-// was full. Ends the card run.
+// was full; set when it comes in, a failure met on the way (a file the
+// document copies could not be read), it keeps the sent log as it was.
+// Ends the card run.
 std::optional<LastCard> endCardRun(CardRun& run, bool written, bool& failed);
 
 // The -qptest view of the choice, a pass over the log of its own.

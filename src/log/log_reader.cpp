@@ -166,7 +166,7 @@ static void reportNoQso(const LogSource& s, const LogCounts& c) {
   }
 }
 
-void other_readLog(const QsoConsumer& to) {
+bool other_readLog(const QsoConsumer& to) {
   const std::string& name = cfg.logFileName.s;
   LogSource source;
   LogCounts counts;
@@ -179,6 +179,7 @@ void other_readLog(const QsoConsumer& to) {
   }
   if (to.done != nullptr) to.done(counts, to.ctx);
   fileEnd = true;
+  return !source.failed;
 }
 
 std::string_view leftOutText(LogKind kind, LeftOut why) {

@@ -19,10 +19,10 @@ bool readLog(LogSource& s, const QsoConsumer& to, LogCounts& counts);
 
 // Reads the log named by cfg.logFileName once, from its start to its end,
 // and hands every QSO it holds to `to`. A missing log is an empty log,
-// named on standard error, and so is a log that gives no QSO at all; a log
-// that cannot be opened or read is reported and marks the run failed (the
-// QSOs read before a read error are handed on).
-void other_readLog(const QsoConsumer& to);
+// named on standard error, and so is a log that gives no QSO at all. False
+// when the log cannot be opened or read: that is reported, and the QSOs
+// read before a read error are handed on.
+bool other_readLog(const QsoConsumer& to);
 
 // The line under the card count that tells the records of an exchange log
 // that gave no card, by reason ("Left out 9 of 8,219 records: 6 without

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "log/adx.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 
 namespace morvak {
@@ -23,9 +22,10 @@ LogKind logKindOf(std::string_view head) {
   return isAdifContent(head) ? LogKind::adif : LogKind::text;
 }
 
-static void reportUnreadableLog(const std::string& name, const char* reason) {
-  std::printf("\nCannot read log file %s: %s\n", name.c_str(), reason);
-  noteFailure();
+// Tells why the log cannot be read, and records it on the source.
+static void reportUnreadableLog(LogSource& s, const char* reason) {
+  std::printf("\nCannot read log file %s: %s\n", s.name.c_str(), reason);
+  s.failed = true;
 }
 
 // The first logHeadSize bytes of the stream, or all it has; false when a
@@ -46,7 +46,7 @@ bool openLog(LogSource& s, const std::string& name) {
   s = LogSource{};
   s.name = name;
   if (is_directory(name)) {
-    reportUnreadableLog(name, "it is a directory");
+    reportUnreadableLog(s, "it is a directory");
     return false;
   }
   errno = 0;
@@ -55,12 +55,12 @@ bool openLog(LogSource& s, const std::string& name) {
     if (name.empty() || errno == ENOENT || errno == ENOTDIR)
       s.missing = true;
     else
-      reportUnreadableLog(name, std::strerror(errno));
+      reportUnreadableLog(s, std::strerror(errno));
     return false;
   }
   errno = 0;
   if (!readHead(s.f, s.head)) {
-    reportUnreadableLog(name, std::strerror(errno != 0 ? errno : EIO));
+    reportUnreadableLog(s, std::strerror(errno != 0 ? errno : EIO));
     std::fclose(s.f);
     s.f = nullptr;
     return false;
@@ -74,7 +74,7 @@ bool closeLog(LogSource& s) {
   const bool failed = std::ferror(s.f) != 0;
   std::fclose(s.f);
   s.f = nullptr;
-  if (failed) reportUnreadableLog(s.name, "read error");
+  if (failed) reportUnreadableLog(s, "read error");
   return !failed;
 }
 

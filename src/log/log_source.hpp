@@ -24,6 +24,7 @@ struct LogSource {
   std::string head;        // the bytes read from its start
   LogKind kind = LogKind::text;
   bool missing = false;    // there is no file of that name
+  bool failed = false;     // it could not be opened or read (told when met): the run fails
 };
 
 // The kind of a log by the bytes of its start (up to logHeadSize of them):
@@ -34,10 +35,10 @@ LogKind logKindOf(std::string_view head);
 
 // Opens the log named `name` and reads its start. False when there is
 // nothing to read: the log is missing (s.missing, nothing reported), or it
-// cannot be opened or read (reported, the run marked failed).
+// cannot be opened or read (reported, s.failed set).
 bool openLog(LogSource& s, const std::string& name);
 // Closes the log after its reader. False, with the file and the error
-// reported and the run marked failed, when a read of the stream failed.
+// reported and s.failed set, when a read of the stream failed.
 bool closeLog(LogSource& s);
 
 }  // namespace morvak

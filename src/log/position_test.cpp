@@ -136,7 +136,7 @@ void printHowRead(const LogSource& s) {
 
 }  // namespace
 
-void qp_testlog(const QsoPreview& preview) {
+bool qp_testlog(const QsoPreview& preview) {
   fileEnd = false;
   std::printf("\nPrinting elements from log. Only lines with data as\n");
   std::printf("defined -QP... considered\n\n");
@@ -166,6 +166,7 @@ void qp_testlog(const QsoPreview& preview) {
   }
   fileEnd = true;
   std::fflush(stdout);
+  return !source.failed;
 }
 
 void lprintCard(std::string_view line, const std::string& verdict) {

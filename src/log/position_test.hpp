@@ -27,8 +27,9 @@ struct QsoPreview {
 };
 
 // Lists the log named by cfg.logFileName, read once by the reader of its
-// kind; with the verdicts of `preview` when its start says so.
-void qp_testlog(const QsoPreview& preview = {});
+// kind; with the verdicts of `preview` when its start says so. False when
+// the log could not be opened or read (reported).
+bool qp_testlog(const QsoPreview& preview = {});
 // One listed line: the rulers, the line, the summary of its texts and, when
 // the settings choose or group the QSOs, `verdict` after the summary.
 void lprintCard(std::string_view line, const std::string& verdict = {});

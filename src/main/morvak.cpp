@@ -29,7 +29,7 @@ static void printBanner() {
 
 // The cards of the log.
 static void generateCards() {
-  noteOutcome(cardDocument([](CardRun& run) { other_readLog(cardRunConsumer(run)); }));
+  noteOutcome(cardDocument([](CardRun& run) { return other_readLog(cardRunConsumer(run)); }));
 }
 
 // The stored command acts on what the run made (it prints the document, for

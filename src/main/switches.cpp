@@ -54,8 +54,9 @@ bool makeBlanks(std::string& value) { return chk_blanks(value); }
 
 bool testPositions(std::string&) {
   CardPreview preview;
-  qp_testlog(cardPreview(preview));
+  const bool read = qp_testlog(cardPreview(preview));
   showLetterMarginNote();
+  if (!read) noteFailure();
   return true;
 }
 
@@ -72,7 +73,7 @@ bool showConfiguration(std::string&) {
 bool setIconsSwitch(std::string& value) {
   const Setting& s = *switchSetting("-ICONS");
   const bool ok = s.set(s, value);
-  if (cfg.icons.b) setIcons();
+  if (cfg.icons.b && !setIcons()) noteFailure();
   return ok;
 }
 

@@ -25,7 +25,6 @@
 #include "platform/shell.hpp"
 #include "ps/ascii85.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 
@@ -33,7 +32,6 @@ namespace morvak {
 
 void reportUnreadable(const std::string& name, int error) {
   std::printf("\nError in reading %s: %s\n", name.c_str(), std::strerror(error));
-  noteFailure();
 }
 
 // A file made for DOS holds a binary header in front of its PostScript:
@@ -128,6 +126,7 @@ bool readEps(Document& doc, const std::string& name, std::string_view psName) {
   if (!read) {
     // A copy cut short would end the image in the middle of its data.
     reportUnreadable(name, error);
+    doc.inputFailed = true;
     return false;
   }
   std::string head = "/";

@@ -25,7 +25,6 @@
 #include "platform/shell.hpp"
 #include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 
@@ -64,7 +63,8 @@ static bool writeIconHeader(std::FILE* f, int& error) {
   return error == 0;
 }
 
-void setIcons() {
+bool setIcons() {
+  bool written = true;
   if (!file_exist(iconFile)) {
     // "x": created only when no file of that name exists, so a file that
     // exists but cannot be read is never emptied.
@@ -76,10 +76,11 @@ void setIcons() {
       std::remove(iconFile.c_str());
       std::printf("Error in writing to icon file %s: %s\n", iconFile.c_str(),
                   std::strerror(error));
-      noteFailure();
+      written = false;
     }
   }
   runEditor(iconFile);
+  return written;
 }
 
 // The decimal value of a text as a 16-bit number, held at the ends of the range.
@@ -188,7 +189,6 @@ IconFileRead readIconFile(const std::string& name) {
 
 void reportIconFile(const IconFileRead& r) {
   std::fputs(r.report.c_str(), stdout);
-  if (r.failed) noteFailure();
 }
 
 bool readIconEntries(std::vector<IconEntry>& entries, bool report) {

@@ -34,7 +34,6 @@
 #include "platform/shell.hpp"
 #include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 
@@ -121,6 +120,7 @@ PlacedIcons PS_icon_data(Document& doc, const IconFileRead& icons, const Documen
   // What the reading of the icon file had to tell is told here, where the
   // file's entries are used.
   reportIconFile(icons);
+  if (icons.failed) doc.inputFailed = true;
   PlacedIcons placedIcons;
   placedIcons.reserve(icons.entries.size());
   // Each file is read and kept once, however many entries name it.

@@ -37,7 +37,7 @@ struct IconFileRead {
 // that is not there holds none. A line whose name or numbers are longer
 // than 24 characters is no entry, and is told in the report. Prints nothing.
 IconFileRead readIconFile(const std::string& name);
-// Prints the report of a read and marks the run failed when it failed.
+// Prints the report of a read; whether it failed stays with the read.
 void reportIconFile(const IconFileRead& r);
 
 // An entry of the document being written, with the number of the stored
@@ -52,13 +52,13 @@ using PlacedIcons = std::vector<PlacedIcon>;
 // BeginEPSF and EndEPSF, written into the prolog when icons are on.
 void PS_epsf_procs(Document& doc);
 // Creates the icon definition file with its header when no file of that
-// name exists, then runs the user's editor on it. A header that cannot be
-// written whole is reported, its file removed and the run marked failed.
-void setIcons();
+// name exists, then runs the user's editor on it. False when a header
+// could not be written whole: it is reported and its file removed.
+bool setIcons();
 // Every entry of the icon definition file in file order, read in one pass.
 // A file that is not there holds none. False when the file could not be
 // read to its end: the list is empty then, and with `report` the file and
-// the error are printed and the run is marked failed. With `report` a line
+// the error are printed. With `report` a line
 // whose name or numbers are longer than 24 characters is reported; it is no
 // entry either way.
 bool readIconEntries(std::vector<IconEntry>& entries, bool report);
@@ -66,7 +66,9 @@ bool readIconEntries(std::vector<IconEntry>& entries, bool report);
 void PS_eps_data_procs(Document& doc);
 // Written into the prolog, after BeginEPSF and EndEPSF: the procedures that
 // keep an EPS file's bytes and run them, then the bytes of every EPS file
-// the entries name, each once; the read's report is printed. Gives the
+// the entries name, each once; the read's report is printed, and a read
+// that failed, or an EPS file that could not be read, fails the document
+// (doc.inputFailed). Gives the
 // entries for printIcons; an entry that `pictures` found to be a JPEG or PNG
 // picture is drawn from its kept copy instead.
 PlacedIcons PS_icon_data(Document& doc, const IconFileRead& icons, const DocumentPictures& pictures);
@@ -81,8 +83,8 @@ bool readEps(Document& doc, const std::string& name, std::string_view psName);
 // copying either into the document would read what is being written, or
 // put the whole log into the prolog.
 bool isOwnFile(const std::string& name);
-// Prints the error that stopped the reading of a file the document copies,
-// and marks the run failed.
+// Prints the error that stopped the reading of a file the document copies;
+// the reader records the failure for the document.
 void reportUnreadable(const std::string& name, int error);
 
 }  // namespace morvak

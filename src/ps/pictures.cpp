@@ -27,7 +27,6 @@
 #include "ps/jpeg_header.hpp"
 #include "ps/png_picture.hpp"
 #include "ps/ps_file.hpp"
-#include "util/exit_status.hpp"
 #include "util/files.hpp"
 #include "util/strings.hpp"
 
@@ -288,6 +287,7 @@ PicturePlace readPlace(DocumentPictures& pics, const std::string& name, const Si
     if (z.fillCard || z.width > 0.0f) {
       place.kind = PlaceKind::none;
       reportUnreadable(name, error);
+      pics.unreadable = true;
     }
     return place;
   }
@@ -332,6 +332,7 @@ PicturePlace readPlace(DocumentPictures& pics, const std::string& name, const Si
       if (const int error = readHead(f, static_cast<std::size_t>(st.st_size) + 1, copy.data)) {
         std::fclose(f);
         reportUnreadable(name, error);
+        pics.unreadable = true;
         return place;
       }
     }
@@ -360,6 +361,7 @@ PicturePlace readPlace(DocumentPictures& pics, const std::string& name, const Si
       const int error = errno != 0 ? errno : EIO;
       std::fclose(f);
       reportUnreadable(name, error);
+      pics.unreadable = true;
       return place;
     }
     if (why.empty()) {

@@ -68,6 +68,9 @@ struct DocumentPictures {
   std::vector<PicturePlace> entries;  // one for each icon entry, in order
   PicturePlace photo;
   std::string photoFile;
+  // A picture could not be read to its end (told when met): the document
+  // that draws the others fails.
+  bool unreadable = false;
 };
 
 // Reads every JPEG and PNG picture that the entries (with icons on) and

@@ -434,6 +434,7 @@ void PS_header(Document& doc, const RunFiles& files) {
   }
   DocumentPictures pictures =
       readPictures(files.icons.entries, files.iconsOn, files.photo, cfg.pshade.f);
+  if (pictures.unreadable) doc.inputFailed = true;
   PS_comments(doc, needsLevel3(pictures));
   writeLines(doc, reEncLines);
   if (cfg.xchar.b) prt_ISOvec(doc);

@@ -55,6 +55,7 @@ bool PS_print_header(Document& doc) { return PS_print_header(doc, runFilesOfSett
 bool PS_print_header(Document& doc, const RunFiles& files) {
   if (doc.file != nullptr) return false;  // one document at a time
   doc.writeFailed = false;
+  doc.inputFailed = false;
   if (isRunInput(files, cfg.dest.s)) {
     std::printf("Output file %s is an input file of morvak; nothing written.\n",
                 cfg.dest.s.c_str());

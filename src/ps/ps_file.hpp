@@ -20,6 +20,11 @@ struct RunFiles;
 struct Document {
   std::FILE* file = nullptr;      // open from PS_print_header until PS_close
   bool writeFailed = false;       // a write failed (a full disk, for one)
+  // A file the header copies or lists (the icon file, an EPS file, a
+  // picture) could not be read: the document is whole, but the run that
+  // wrote it failed. Told when it is met; the run notes it with the
+  // document's outcome.
+  bool inputFailed = false;
   // The sheet is US Letter (612 x 792 points) rather than A4: the layouts
   // centre their cards on it and the document asks for that page size.
   bool letterPaper = false;

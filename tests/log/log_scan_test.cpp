@@ -141,14 +141,16 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   test::CardRunScope cards;
   cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   testing::internal::CaptureStdout();
-  other_readLog(cardRunConsumer(cards.run));
+  const bool read = other_readLog(cardRunConsumer(cards.run));
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
   cards.end();
   EXPECT_TRUE(PS_close(cards.run.sink.doc));
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
-  r.status = exitStatus;
+  // The read gives back whether the log could be read; it notes nothing.
+  EXPECT_EQ(exitStatus, 0);
+  r.status = read ? 0 : 1;
   exitStatus = 0;
   return r;
 }

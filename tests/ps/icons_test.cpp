@@ -19,6 +19,7 @@
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
+#include "util/exit_status.hpp"
 
 namespace morvak {
 namespace {
@@ -571,6 +572,54 @@ TEST_F(SetIconsTest, EditorStartsEvenWhenTheFileCannotBeCreated) {
   setIcons();
   EXPECT_FALSE(test::fileExists("no-such-dir/MORVAK.ICS"));
   EXPECT_EQ(edited(), "no-such-dir/MORVAK.ICS\n");
+}
+
+
+// A file the header copies or lists that cannot be read to its end is told
+// when it is met and recorded on the document, which stays whole; the run
+// notes it with the document's outcome, so the header itself notes nothing.
+// /proc/self/mem is a regular file whose first read fails.
+TEST_F(IconTest, UnreadableFilesOfTheHeaderFailTheDocumentNotTheHeader) {
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+  struct Case {
+    const char* what;
+    std::string icons;  // the icon file; empty: icons off
+    const char* photo;
+  };
+  const Case cases[] = {
+      {"an EPS file", header() + "/proc/self/mem 100 100 1.0\n", "0"},
+      {"a picture of a printed width", header() + "/proc/self/mem 100 100 60mm\n", "0"},
+      {"the picture behind the card", "", "/proc/self/mem"},
+  };
+  for (const Case& c : cases) {
+    cfg_setDef();
+    exitStatus = 0;
+    if (!c.icons.empty()) {
+      test::writeFile(iconFile, c.icons);
+      ASSERT_TRUE(selectCfg(cfg.icons, "1"));
+    }
+    if (std::string_view(c.photo) != "0") {
+      cfg.photo.b = true;
+      cfg.photo.s = c.photo;
+    }
+    cfg.dest.s = "LOG.PS";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(PS_print_header(doc)) << c.what;
+    oPS(doc, "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
+    EXPECT_TRUE(PS_close(doc)) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\nError in reading /proc/self/mem: "), std::string::npos) << c.what;
+    EXPECT_TRUE(doc.inputFailed) << c.what;
+    EXPECT_EQ(exitStatus, 0) << c.what;
+    EXPECT_TRUE(test::printsCleanly("LOG.PS", 1)) << c.what;
+    std::remove(iconFile.c_str());
+  }
+  // The next document starts without the failure.
+  cfg_setDef();
+  cfg.dest.s = "LOG.PS";
+  ASSERT_TRUE(PS_print_header(doc));
+  EXPECT_FALSE(doc.inputFailed);
+  PS_close(doc);
 }
 
 }  // namespace
