@@ -87,12 +87,11 @@ void sinkQsos(CardSink& sink, std::span<const Qso> batch) {
 
 void sinkRowCards(CardSink& sink, std::span<const Qso> rows, std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
-  std::vector<CardTexts> texts;
   if (sink.doc.labels.on) {
-    for (const Qso& q : rows) texts.push_back(q.texts);
-    sinkLabelRows(sink.labels, sink.doc, texts, starts);
+    sinkLabelRows(sink.labels, sink.doc, rows, starts);
     return;
   }
+  std::vector<CardTexts> texts;
   const auto qsosOf = [&](std::size_t k) { return rows.subspan(starts[k], starts[k + 1] - starts[k]); };
   const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
   defineMarksFor(sink.doc, starts.size() - 1, marksOf);

@@ -25,16 +25,30 @@ char* putTail(char* out, std::size_t rows, bool last) {
   return put(out, last ? " print1label\n" : " printlabel\n");
 }
 
+// The marks, each with the blank after it.
+char* putLabelMarks(char* out, const CardMarks& m) {
+  if (!m.manager.empty()) {
+    *out++ = '(';
+    out = putPsEscaped(out, m.manager);
+    out = put(out, ") via_label ");
+  }
+  if (m.satellite) out = put(out, "sat_label ");
+  if (m.received) out = put(out, "tnx_label ");
+  return out;
+}
+
 }  // namespace
 
 char* putLabelRecord(char* out, std::span<const CardTexts> rows, int position, bool last,
-                     CardBuffers& b) {
+                     CardBuffers& b, const CardMarks& marks) {
   static_assert(labelRecordRoom >= 16 + 4 * (fieldSize + std::size_t{labelRowsMost} *
                                                             (5 * fieldSize + 2 * shortSize)) +
-                                       std::size_t{3} * (1 + 7 * labelRowsMost) + 32,
+                                       std::size_t{3} * (1 + 7 * labelRowsMost) + 32 +
+                                       marksRoom,
                 "room for every byte of a field escaped in four");
   if (rows.empty()) return putBlankLabelRecord(out, 1, position, last);
   const std::size_t count = std::min(rows.size(), static_cast<std::size_t>(labelRowsMost));
+  out = putLabelMarks(out, marks);
   out = std::to_chars(out, out + 8, position).ptr;
   out = put(out, " (");
   out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);

@@ -75,21 +75,41 @@ void writeLabels(LabelNumbering& n, Document& doc, std::size_t labels, Build bui
   n.count += static_cast<long>(labels);
 }
 
+// The procedures of the card marks, before the first record that needs them.
+template <typename Marks>
+void defineLabelMarksFor(Document& doc, std::size_t labels, Marks marksOf) {
+  for (std::size_t k = 0; k < labels; ++k) {
+    const CardMarks m = marksOf(k);
+    if (needsMarkProcs(m) || m.received) {
+      PS_labelMarkProcs(doc);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void sinkLabelQsos(LabelNumbering& n, Document& doc, std::span<const Qso> batch) {
+  const auto marksOf = [&](std::size_t k) { return cardMarks(batch.subspan(k, 1)); };
+  defineLabelMarksFor(doc, batch.size(), marksOf);
   writeLabels(n, doc, batch.size(), [&](char* out, std::size_t k, int position, bool last) {
     return putLabelRecord(out, std::span<const CardTexts>(&batch[k].texts, 1), position, last,
-                          n.buffers);
+                          n.buffers, marksOf(k));
   });
 }
 
-void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const CardTexts> rows,
+void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const Qso> rows,
                    std::span<const uint32_t> starts) {
   if (starts.size() < 2) return;
+  const auto qsosOf = [&](std::size_t k) {
+    return rows.subspan(starts[k], starts[k + 1] - starts[k]);
+  };
+  const auto marksOf = [&](std::size_t k) { return cardMarks(qsosOf(k)); };
+  defineLabelMarksFor(doc, starts.size() - 1, marksOf);
   writeLabels(n, doc, starts.size() - 1, [&](char* out, std::size_t k, int position, bool last) {
-    return putLabelRecord(out, rows.subspan(starts[k], starts[k + 1] - starts[k]), position,
-                          last, n.buffers);
+    n.texts.clear();
+    for (const Qso& q : qsosOf(k)) n.texts.push_back(q.texts);
+    return putLabelRecord(out, n.texts, position, last, n.buffers, marksOf(k));
   });
 }
 

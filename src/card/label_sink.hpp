@@ -23,6 +23,7 @@ struct LabelNumbering {
   long count = 0;         // labels written
   bool pageOpen = false;  // a label stands on the page, which is not yet shown
   std::vector<char> room; // the records of a batch
+  std::vector<CardTexts> texts;  // the texts of one label's QSOs
   CardBuffers buffers;
 };
 
@@ -42,7 +43,7 @@ LabelNumbering startLabels(const Document& doc);
 // Labels of one QSO each, in the batch's order.
 void sinkLabelQsos(LabelNumbering& n, Document& doc, std::span<const Qso> batch);
 // Labels of several QSOs, as sinkRowCards takes them.
-void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const CardTexts> rows,
+void sinkLabelRows(LabelNumbering& n, Document& doc, std::span<const Qso> rows,
                    std::span<const uint32_t> starts);
 // `count` empty labels.
 void sinkBlankLabels(LabelNumbering& n, Document& doc, long count);

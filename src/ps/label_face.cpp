@@ -213,4 +213,42 @@ void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, 
   oPS(doc, "/print1label {printlabel showpage} def");
 }
 
+void PS_labelMarkProcs(Document& doc) {
+  // A document is of cards or of labels: the one flag tells for both.
+  if (doc.cardMarkProcs) return;
+  doc.cardMarkProcs = true;
+  oPS(doc, "% Label marks of the log's records: the QSL manager, the satellite, the card received.");
+  oPS(doc, "/lbl_via () def /lbl_sat false def /lbl_rcvd false def");
+  oPS(doc, "/via_label {/lbl_via exch def} def /sat_label {/lbl_sat true def} def");
+  oPS(doc, "/tnx_label {/lbl_rcvd true def} def");
+  oPS(doc, "/lbl_satcaps lbl_caps dup length array copy dup 4 (SAT) put def");
+  if (cfg.tnxGreeting.b) {
+    textLine(doc, "/lbl_tnxgreeting ", cfg.tnxGreeting.s, " def");
+  } else {
+    oPS(doc, "/lbl_tnxgreeting lbl_greeting def");
+  }
+  oPS(doc, "% Call sign and \" via \" manager at 0.6 of its size, both smaller when too wide,");
+  oPS(doc, "% not below 5 points; cut at the margin.");
+  oPS(doc, "/lbl_call_plain /lbl_call load def");
+  oPS(doc, "/lbl_call {lbl_via length 0 eq {lbl_call_plain} {lbl_fonttext lbl_capsize scalefont");
+  oPS(doc, "  setfont lbl_m lbl_callbase moveto (To Radio : ) show currentpoint pop /lbl_cx exch def");
+  oPS(doc, "  /lbl_cw lbl_w lbl_m sub lbl_cx sub def /lbl_ct exch def lbl_fontcall 1 scalefont setfont");
+  oPS(doc, "  lbl_ct stringwidth pop ( via ) stringwidth pop lbl_via stringwidth pop add 0.6 mul add");
+  oPS(doc, "  dup 0 gt {lbl_cw exch div} {pop lbl_callsize} ifelse");
+  oPS(doc, "  dup lbl_callsize gt {pop lbl_callsize} if dup 5 lt {pop 5} if /lbl_cs exch def");
+  oPS(doc, "  gsave lbl_cx 0 lbl_cw lbl_h rectclip lbl_cx lbl_callbase moveto");
+  oPS(doc, "  lbl_fontcall lbl_cs scalefont setfont lbl_ct show");
+  oPS(doc, "  lbl_fontcall lbl_cs 0.6 mul scalefont setfont ( via ) show lbl_via show grestore}");
+  oPS(doc, "  ifelse} def");
+  oPS(doc, "/lbl_captions_plain /lbl_captions load def");
+  oPS(doc, "/lbl_captions {lbl_sat {/lbl_capsfreq lbl_caps def /lbl_caps lbl_satcaps def");
+  oPS(doc, "  lbl_captions_plain /lbl_caps lbl_capsfreq def} {lbl_captions_plain} ifelse} def");
+  oPS(doc, "/lbl_greet_plain /lbl_greet load def");
+  oPS(doc, "/lbl_greet {lbl_rcvd {/lbl_greetplain lbl_greeting def /lbl_greeting lbl_tnxgreeting def");
+  oPS(doc, "  lbl_greet_plain /lbl_greeting lbl_greetplain def} {lbl_greet_plain} ifelse} def");
+  oPS(doc, "/printlabel_plain /printlabel load def");
+  oPS(doc, "/printlabel {printlabel_plain /lbl_via () def /lbl_sat false def /lbl_rcvd false def}");
+  oPS(doc, "  def");
+}
+
 }  // namespace morvak

@@ -65,5 +65,11 @@ struct DocumentLabels {
 // outline; `xchar` re-encodes the fonts with ISOvec (written before).
 void writeLabelProlog(Document& doc, const LabelSheet& s, const LabelLayout& l, bool frame,
                       bool xchar);
+// The procedures of the card marks on labels, once a document, before the
+// first label record that has marks: via_label takes the manager's call,
+// shown after the worked call at 0.6 of its size; sat_label gives the
+// frequency column the caption SAT; tnx_label makes the -tnxgreeting text
+// the label's greeting. Each mark holds for the one label that follows it.
+void PS_labelMarkProcs(Document& doc);
 
 }  // namespace morvak

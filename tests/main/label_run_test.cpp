@@ -2,7 +2,8 @@
 // (-labelstart), the count and the free labels of the last sheet, every
 // sheet through Ghostscript and ps2pdf, the sent log of the QSOs on the
 // labels, blank labels, the refused sheet names, and the line of -shcfg and
-// -qptest that gives the rows a label holds.
+// -qptest that gives the rows a label holds; the marks of the QSL manager,
+// the satellite and the card received, inside the labels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "cfg/label_sheets.hpp"
 #include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
+#include "support/page_pixels.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
@@ -304,6 +307,58 @@ TEST(LabelRun, ShcfgAndQptestTellTheRowsALabelHolds) {
   // Cards say nothing of labels.
   ASSERT_EQ(runMorvak(d.path, {"-labels=0"}).status, 0);
   EXPECT_FALSE(contains(runMorvak(d.path, {"-shcfg"}, std::string(8, '\n')).out, "QSO rows a label"));
+}
+
+// The manager after the worked call, the satellite's caption and the
+// greeting of a card received, each on its own label and no other; a long
+// call with a long manager is set smaller, all inside the labels' 2 mm.
+TEST(LabelRun, TheMarksOfTheLogOnTheLabels) {
+  TempDir d;
+  const auto qso = [](const std::string& call, const std::string& time,
+                      std::vector<std::pair<std::string, std::string>> more) {
+    std::vector<std::pair<std::string, std::string>> f = {
+        {"CALL", call}, {"QSO_DATE", "20241103"}, {"TIME_ON", time},
+        {"FREQ", "14.025"}, {"MODE", "CW"}, {"RST_SENT", "599"}};
+    f.insert(f.end(), more.begin(), more.end());
+    return adifRecord(f);
+  };
+  writeFile(d.file("log.adi"),
+            "<EOH>\n" + qso("EA8/DL1ABC/P", "1200", {{"QSL_VIA", "via EA5XX"}}) +
+                qso("OZ1SAT", "1201", {{"PROP_MODE", "SAT"}, {"SAT_NAME", "AO-91"},
+                                       {"QSL_RCVD", "Y"}}) +
+                qso("DL2XX", "1202", {{"QSL_RCVD", "N"}}) +
+                qso("VP8/LA1ABCD/MM", "1203", {{"QSL_VIA", "DL1ABCD/MM"}}));
+  const RunResult run =
+      labelRun(d, {"-logfile=log.adi", "-labels=L7160", "-tnxgreeting=TNX_QSL"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string ps = d.file("LOG.PS");
+  const std::vector<std::string> records = labelRecords(readFile(ps));
+  ASSERT_EQ(records.size(), 4u) << readFile(ps);
+  const auto recordOf = [&](const std::string& call) {
+    for (const std::string& r : records)
+      if (contains(r, "(" + call + ") (2024)")) return r;
+    return std::string();
+  };
+  EXPECT_TRUE(recordOf("EA8/DL1ABC/P").starts_with("(EA5XX) via_label ")) << recordOf("EA8/DL1ABC/P");
+  EXPECT_TRUE(recordOf("OZ1SAT").starts_with("sat_label tnx_label ")) << recordOf("OZ1SAT");
+  EXPECT_TRUE(contains(recordOf("OZ1SAT"), "(AO-91) (CW)")) << recordOf("OZ1SAT");
+  EXPECT_EQ(positionOf(recordOf("DL2XX")), 3) << recordOf("DL2XX");
+  EXPECT_TRUE(recordOf("VP8/LA1ABCD/MM").starts_with("(DL1ABCD/MM) via_label "));
+  EXPECT_TRUE(contains(readFile(ps), "/lbl_tnxgreeting (TNX QSL)\n def"));
+  EXPECT_TRUE(printsCleanly(ps, 1));
+
+  LabelSheet sheet;
+  ASSERT_TRUE(labelSheetOf("L7160", false, sheet));
+  constexpr int dpi = 150;
+  const Raster r = renderGray(ps, dpi);
+  ASSERT_GT(r.width, 0);
+  std::vector<PageBox> inner;
+  for (int p = 1; p <= 4; ++p) {
+    const LabelBox b = labelBox(sheet, p);
+    inner.push_back(PageBox{b.x, b.y, b.w, b.h}.shrunk(2 * 72.0 / 25.4));
+  }
+  const DarkOutside out = darkOutside(r, inner, dpi);
+  EXPECT_EQ(out.count, 0) << "first at " << out.x << ", " << out.y;
 }
 
 }  // namespace
