@@ -180,18 +180,23 @@ char* putCardRecordRows(const Document& doc, char* out, std::span<const CardText
   out = put(out, " (");
   out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
   *out++ = ')';
-  for (std::size_t r = 0; r < count; ++r) {
-    const CardTexts t = shownTexts(rows[r]);
-    const std::string_view texts[] = {t.rpt, t.mod, t.frq, t.time, t.day, t.mon, t.yr};
-    constexpr std::size_t sizes[] = {fieldSize, fieldSize, shortSize, fieldSize,
-                                     fieldSize, fieldSize, shortSize};
-    for (std::size_t k = 0; k < std::size(texts); ++k) {
-      out = put(out, " (");
-      out = putField(out, texts[k], sizes[k], b);
-      *out++ = ')';
-    }
-  }
+  for (std::size_t r = 0; r < count; ++r) out = putRowFields(out, rows[r], RowOrder::card, b);
   return putRowsTail(out, count, no);
+}
+
+char* putRowFields(char* out, const CardTexts& row, RowOrder order, CardBuffers& b) {
+  const CardTexts t = shownTexts(row);
+  const std::string_view texts[] = {t.yr, t.mon, t.day, t.time, t.frq, t.mod, t.rpt};
+  constexpr std::size_t sizes[] = {shortSize, fieldSize, fieldSize, fieldSize,
+                                   shortSize, fieldSize, fieldSize};
+  constexpr std::size_t n = std::size(texts);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = order == RowOrder::label ? i : n - 1 - i;
+    out = put(out, " (");
+    out = putField(out, texts[k], sizes[k], b);
+    *out++ = ')';
+  }
+  return out;
 }
 
 char* putBlankRecord(char* out, int16_t no) {

@@ -54,6 +54,11 @@ constexpr std::size_t marksRoom = 4 * 20 + 48;
 // One field of a record at out: in the extended alphabet when it is on, cut
 // to its size and escaped; gives the end of what it wrote.
 char* putField(char* out, std::string_view text, std::size_t size, CardBuffers& b);
+// The seven texts of a QSO's row at out, each a field of its size, in the
+// order of a card's table (RST first, as its procedures take them off the
+// stack) or of a label's (YEAR first); gives the end of what it wrote.
+enum class RowOrder : uint8_t { card, label };
+char* putRowFields(char* out, const CardTexts& row, RowOrder order, CardBuffers& b);
 
 // The most a card record takes with its line end: its number, eight fields
 // with every byte escaped in four, the parentheses and the print command,

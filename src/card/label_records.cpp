@@ -53,17 +53,7 @@ char* putLabelRecord(char* out, std::span<const CardTexts> rows, int position, b
   out = put(out, " (");
   out = putField(out, shownTexts(rows.front()).wrk, fieldSize, b);
   *out++ = ')';
-  for (std::size_t r = 0; r < count; ++r) {
-    const CardTexts t = shownTexts(rows[r]);
-    const std::string_view texts[] = {t.yr, t.mon, t.day, t.time, t.frq, t.mod, t.rpt};
-    constexpr std::size_t sizes[] = {shortSize, fieldSize, fieldSize, fieldSize,
-                                     shortSize, fieldSize, fieldSize};
-    for (std::size_t k = 0; k < std::size(texts); ++k) {
-      out = put(out, " (");
-      out = putField(out, texts[k], sizes[k], b);
-      *out++ = ')';
-    }
-  }
+  for (std::size_t r = 0; r < count; ++r) out = putRowFields(out, rows[r], RowOrder::label, b);
   return putTail(out, count, last);
 }
 
