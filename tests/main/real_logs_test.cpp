@@ -216,8 +216,11 @@ TEST(RealLogs, EveryQsoGetsItsCardAndEveryTextFitsItsBox) {
                                       : name.starts_with("adx-")        ? adxQsos(text)
                                                                         : adiQsos(text);
     TempDir d;
+    // -logfile holds 80 characters: the log is named by a link of its own
+    // name, whatever the depth of the folder it lies in.
+    std::filesystem::create_symlink(path, d.file(name));
     // The first run makes the configuration, the second the cards.
-    ASSERT_EQ(runMorvak(d.path, {"-logfile=" + path}).status, 0);
+    ASSERT_EQ(runMorvak(d.path, {"-logfile=" + name}).status, 0);
     const RunResult r = runMorvak(d.path, {});
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string ps = readFile(d.file("LOG.PS"));
