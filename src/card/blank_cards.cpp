@@ -22,10 +22,10 @@ bool QSL_completeSheet(CardSink& sink) {
   return true;
 }
 
-bool QSL_blanks(long n) {
+bool QSL_blanks(const ConfigFileState& config, long n) {
   CardSink sink;
   takeDocumentSettings(sink.doc);
-  if (!QSL_openDocument(sink.doc)) return false;
+  if (!QSL_openDocument(sink.doc, runFilesOfSettings(config))) return false;
   if (sink.doc.labels.on) sink.labels = startLabels(sink.doc);
   // A failed write (a full disk) ends the blank cards early; the close
   // below reports it.

@@ -9,8 +9,9 @@ namespace morvak {
 // Fills the sheet with empty cards through the sink, closes the document,
 // prints the count. False when the document could not be written (reported).
 bool QSL_completeSheet(CardSink& sink);
-// A whole document of n blank cards. False when it could not be made or
-// written, or a file its header copies could not be read (reported).
-bool QSL_blanks(long n);
+// A whole document of n blank cards, under the configuration file as the
+// run read it. False when it could not be made or written, or a file its
+// header copies could not be read (reported).
+bool QSL_blanks(const ConfigFileState& config, long n);
 
 }  // namespace morvak

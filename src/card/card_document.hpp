@@ -20,9 +20,9 @@ namespace morvak {
 // that did, and no sent log is written. What failed is told where it is met and comes
 // back here; the outcome says whether the run failed.
 template <typename Read>
-Outcome cardDocument(Read read) {
+Outcome cardDocument(const ConfigFileState& config, Read read) {
   // The files of the run, the icon file read once for all that use it.
-  const RunFiles files = runFilesOfSettings();
+  const RunFiles files = runFilesOfSettings(config);
   CardRun run;
   if (!startCardRun(run, files)) return Outcome::failed;
   // The document the run's sink writes, shaped by the settings in force.

@@ -74,7 +74,7 @@ bool openSentLog(SentLogRun& sent, const SelectionRules& rules, const RunFiles& 
                 "no cards made\n", name.c_str());
     return false;
   }
-  if (const std::string why = outputRefusal(cfg.sentLog); !why.empty()) {
+  if (const std::string why = outputRefusal(files.foreign, cfg.sentLog); !why.empty()) {
     std::printf("\nSent log file %s is %s; no cards made\n", name.c_str(), why.c_str());
     return false;
   }

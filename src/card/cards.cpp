@@ -131,8 +131,6 @@ void takeDocumentSettings(Document& doc) {
   if (doc.labels.on) doc.letterPaper = doc.labels.sheet.letter;
 }
 
-bool QSL_openDocument(Document& doc) { return QSL_openDocument(doc, runFilesOfSettings()); }
-
 bool QSL_openDocument(Document& doc, const RunFiles& files) {
   if (!PS_print_header(doc, files)) return false;
   // Cards that reach the edges of a Letter sheet: said as -shcfg says it.

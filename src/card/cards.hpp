@@ -86,8 +86,6 @@ long cardsToFillSheet(int16_t before);
 // the card numbering on a fresh sheet. False (nothing written) when the file
 // could not be created, or when it would replace one of the files of the run.
 bool QSL_openDocument(Document& doc, const RunFiles& files);
-// The same with the files of the settings in force.
-bool QSL_openDocument(Document& doc);
 // The settings that shape the prolog (the rows of the QSO table, the paper)
 // taken into the document; before QSL_openDocument.
 void takeDocumentSettings(Document& doc);

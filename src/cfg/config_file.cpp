@@ -23,31 +23,12 @@
 
 namespace morvak {
 
-// A short literal fits the string's inline buffer: this construction cannot throw.
-std::string defCfgFile = "morvak.cfg";  // NOLINT(cert-err58-cpp)
-std::FILE* cfgFile = nullptr;
-
 namespace {
 
 constexpr int cfgLines = 48;
 
 // The reason given for a line too long for the file.
 constexpr const char* overlongLine = "\nLine longer than 159 characters";
-
-// A file that another user owns or that group or others may write is not
-// the user's own: the names of files it gives are not written (see
-// foreignName).
-struct ForeignNames {
-  const char* why = nullptr;  // "belongs to another user", ...; null for the user's own file
-  std::string dest, sentLog;  // as the file gave them
-  bool destSwitched = false, sentLogSwitched = false;  // this run's switches set them
-  bool oscallSwitched = false;  // this run's switch gave the stored command
-};
-
-// The names of output files that the configuration file read by this run
-// gave, when that file is not the user's own: a module record of the file,
-// made anew by confFile and consulted by the checks of the outputs.
-ForeignNames foreign;
 
 // The default text of an element, from its row of the settings table.
 std::string defaultOf(cfgElType cfgType::*member) {
@@ -91,7 +72,7 @@ bool handleLaterLine(ConfigFileState& state, const FileLine& l) {
 }
 
 void noteUnreadable(ConfigFileState& state, const char* reason) {
-  state.failure = "\nThe configuration file " + defCfgFile + " cannot be read: " + reason +
+  state.failure = std::string("\nThe configuration file ") + defCfgFile + " cannot be read: " + reason +
                   "\nIt is left as it is; no switch is applied and no cards are made.\n";
   state.unreadable = true;
 }
@@ -137,31 +118,30 @@ bool replaceFile(const std::string& name, const std::string& text) {
 Outcome confFile(ConfigFileState& state) {
   fileEnd = false;
   state = ConfigFileState{};
-  foreign = ForeignNames{};
   // Only a regular file is read, and a link only when it is the user's own:
   // a pipe would keep the run waiting, and a link of someone else's could
   // show a private file's lines.
   std::string reason;
-  cfgFile = openPlainFile(defCfgFile, reason);
-  if (cfgFile == nullptr && reason.empty()) {
-    std::printf("\nNo configuration file detected, creating: %s ", defCfgFile.c_str());
+  state.file = openPlainFile(defCfgFile, reason);
+  if (state.file == nullptr && reason.empty()) {
+    std::printf("\nNo configuration file detected, creating: %s ", defCfgFile);
     std::printf("\nHint: Use command morvak -? to see how to set your own");
     std::printf("\n      configuration. Check it with command morvak -shcfg");
     std::printf("\n");
     return Outcome::done;
   }
-  if (cfgFile == nullptr) {
+  if (state.file == nullptr) {
     noteUnreadable(state, reason.c_str());
     return Outcome::failed;
   }
-  state.loaded = fstat(fileno(cfgFile), &state.loadedStat) == 0;
+  state.loaded = fstat(fileno(state.file), &state.loadedStat) == 0;
   readCfgFile(state);
   if (state.loaded && state.loadedStat.st_uid != geteuid())
-    foreign.why = "belongs to another user";
+    state.foreign.why = "belongs to another user";
   else if (state.loaded && (state.loadedStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    foreign.why = "can be written by group or others";
-  foreign.dest = cfg.dest.s;
-  foreign.sentLog = cfg.sentLog.b ? cfg.sentLog.s : std::string();
+    state.foreign.why = "can be written by group or others";
+  state.foreign.dest = cfg.dest.s;
+  state.foreign.sentLog = cfg.sentLog.b ? cfg.sentLog.s : std::string();
   return state.unreadable ? Outcome::failed : Outcome::done;
 }
 
@@ -172,14 +152,15 @@ Outcome confFile(ConfigFileState& state) {
 // follows it. The 48 lines are judged alike whatever follows them: a refused
 // line is reported, and the read goes on.
 bool readCfgFile(ConfigFileState& state) {
-  if (cfgFile == nullptr) return false;
+  std::FILE* const file = state.file;
+  if (file == nullptr) return false;
   errType.clear();
   state.keptLines.clear();
   long lineNo = 0;
-  std::rewind(cfgFile);
+  std::rewind(file);
   errno = 0;
   FileLine l;
-  while (!fileEnd && readFileLine(l, cfgFile)) {
+  while (!fileEnd && readFileLine(l, file)) {
     std::string& line = l.text;
     bool ok = true;
     if (lineNo >= cfgLines) {
@@ -198,9 +179,9 @@ bool readCfgFile(ConfigFileState& state) {
     ++lineNo;
   }
   fileEnd = true;
-  if (std::ferror(cfgFile)) noteUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
-  std::fclose(cfgFile);
-  cfgFile = nullptr;
+  if (std::ferror(file)) noteUnreadable(state, std::strerror(errno != 0 ? errno : EIO));
+  std::fclose(file);
+  state.file = nullptr;
   return true;
 }
 
@@ -214,10 +195,10 @@ bool writeCfgFile(const ConfigFileState& state) {
   // (A file that group or others may write keeps its rights, and with them
   // the refusal of its command.)
   const bool otherOwner = state.loaded && state.loadedStat.st_uid != geteuid();
-  if (otherOwner && !foreign.oscallSwitched) selectCfg(cfg.oscall, "0");
+  if (otherOwner && !state.foreign.oscallSwitched) selectCfg(cfg.oscall, "0");
   for (const Setting& st : settings()) {
     const bool output = st.element == &cfgType::dest || st.element == &cfgType::sentLog;
-    if (!output || foreignName(cfg.*st.element).empty()) continue;
+    if (!output || foreignName(state.foreign, cfg.*st.element).empty()) continue;
     if (st.onOff)
       selectCfg(cfg.*st.element, st.def);
     else
@@ -234,7 +215,7 @@ bool storedCommandAllowed(const ConfigFileState& state) {
   if (state.unreadable) return false;
   // Without a file to read, the command came from this run's own switches.
   if (!state.loaded) return true;
-  const char* name = defCfgFile.c_str();
+  const char* name = defCfgFile;
   const auto refuse = [name](const char* why) {
     std::printf("\nStored command not run: %s %s\n", name, why);
     return false;
@@ -261,13 +242,13 @@ bool storedCommandAllowed(const ConfigFileState& state) {
   return true;
 }
 
-void noteSwitched(const cfgElType& element) {
-  if (&element == &cfg.dest) foreign.destSwitched = true;
-  if (&element == &cfg.sentLog) foreign.sentLogSwitched = true;
-  if (&element == &cfg.oscall) foreign.oscallSwitched = true;
+void noteSwitched(ConfigFileState& state, const cfgElType& element) {
+  if (&element == &cfg.dest) state.foreign.destSwitched = true;
+  if (&element == &cfg.sentLog) state.foreign.sentLogSwitched = true;
+  if (&element == &cfg.oscall) state.foreign.oscallSwitched = true;
 }
 
-std::string foreignName(const cfgElType& element) {
+std::string foreignName(const ForeignNames& foreign, const cfgElType& element) {
   if (foreign.why == nullptr) return {};
   bool named = false;
   if (&element == &cfg.dest)
@@ -275,12 +256,12 @@ std::string foreignName(const cfgElType& element) {
   else if (&element == &cfg.sentLog)
     named = !foreign.sentLogSwitched && element.b && element.s == foreign.sentLog;
   if (!named) return {};
-  return "named by the configuration file " + defCfgFile + ", which " + foreign.why;
+  return std::string("named by the configuration file ") + defCfgFile + ", which " + foreign.why;
 }
 
-std::string outputRefusal(const cfgElType& element) {
+std::string outputRefusal(const ForeignNames& foreign, const cfgElType& element) {
   if (sameFileName(element.s, runLockFileName(defCfgFile))) return "the lock file of morvak";
-  return foreignName(element);
+  return foreignName(foreign, element);
 }
 
 }  // namespace morvak

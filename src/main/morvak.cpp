@@ -28,8 +28,8 @@ static void printBanner() {
 }
 
 // The cards of the log.
-static void generateCards() {
-  noteOutcome(cardDocument([](CardRun& run) { return other_readLog(cardRunConsumer(run)); }));
+static void generateCards(const ConfigFileState& file) {
+  noteOutcome(cardDocument(file, [](CardRun& run) { return other_readLog(cardRunConsumer(run)); }));
 }
 
 // The stored command acts on what the run made (it prints the document, for
@@ -60,7 +60,7 @@ static int run(int argc, char** argv) {
   // The configuration file as this run read it, for its write and the
   // stored command.
   ConfigFileState file;
-  if (getCfg(file, argc, argv)) generateCards();
+  if (getCfg(file, argc, argv)) generateCards(file);
   const bool written = writeCfgFile(file);
   releaseRunLock();
   if (!written) {

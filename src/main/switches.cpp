@@ -45,14 +45,14 @@ void showLetterMarginNote() {
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 
-bool showManual(std::string&) {
+bool showManual(ConfigFileState&, std::string&) {
   man_out();
   return true;
 }
 
-bool makeBlanks(std::string& value) { return chk_blanks(value); }
+bool makeBlanks(ConfigFileState& file, std::string& value) { return chk_blanks(file, value); }
 
-bool testPositions(std::string&) {
+bool testPositions(ConfigFileState&, std::string&) {
   CardPreview preview;
   const bool read = qp_testlog(cardPreview(preview));
   showLetterMarginNote();
@@ -60,9 +60,9 @@ bool testPositions(std::string&) {
   return true;
 }
 
-bool askDefaults(std::string&) { return chk_setDef(); }
+bool askDefaults(ConfigFileState&, std::string&) { return chk_setDef(); }
 
-bool showConfiguration(std::string&) {
+bool showConfiguration(ConfigFileState&, std::string&) {
   cfg_show();
   showLetterMarginNote();
   return true;
@@ -70,7 +70,7 @@ bool showConfiguration(std::string&) {
 
 // -ICONS sets its element by its row, then, when icons are on, opens the
 // icon definition file in the editor.
-bool setIconsSwitch(std::string& value) {
+bool setIconsSwitch(ConfigFileState&, std::string& value) {
   const Setting& s = *switchSetting("-ICONS");
   const bool ok = s.set(s, value);
   if (cfg.icons.b && !setIcons()) noteFailure();
@@ -98,13 +98,12 @@ std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 bool getCfg(ConfigFileState& file, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
-  defCfgFile = "morvak.cfg";
   const Outcome read = confFile(file);
   std::fputs(file.failure.c_str(), stdout);
   noteOutcome(read);
   bool ok = read == Outcome::done;
   for (int k = 1; k < argc && ok; ++k) {
-    if (!redefCfg(argv[k])) {
+    if (!redefCfg(file, argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);
       noteRefusal();
       ok = false;
@@ -113,7 +112,7 @@ bool getCfg(ConfigFileState& file, int argc, char** argv) {
   return argc == 1 && ok;
 }
 
-bool redefCfg(std::string_view s) {
+bool redefCfg(ConfigFileState& file, std::string_view s) {
   errType.clear();
   if (s.size() > maxSwitch) {
     std::printf("%s Max length of switch is 80 characters\n", errType.c_str());
@@ -130,8 +129,8 @@ bool redefCfg(std::string_view s) {
     return false;
   }
   if (setting != nullptr && setting->blanks) replus(value);
-  const bool ok = action != nullptr ? action->run(value) : setting->set(*setting, value);
-  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(cfg.*setting->element);
+  const bool ok = action != nullptr ? action->run(file, value) : setting->set(*setting, value);
+  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(file, cfg.*setting->element);
   if (!ok) {
     std::printf("\nSwitch error: %s. Illegal parameter: %s.\n", name.c_str(), value.c_str());
     std::printf("%s\n", errType.c_str());
@@ -140,13 +139,13 @@ bool redefCfg(std::string_view s) {
   return true;
 }
 
-bool chk_blanks(std::string_view p) {
+bool chk_blanks(const ConfigFileState& file, std::string_view p) {
   const long n = isint(p) ? decimalValue(p) : 0;
   if (n < 1 || n > maxBlanks) {
     setErr("Illegal value, expected integer greater than 0");
     return false;
   }
-  if (!QSL_blanks(n)) noteFailure();
+  if (!QSL_blanks(file, n)) noteFailure();
   return true;
 }
 

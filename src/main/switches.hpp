@@ -17,7 +17,9 @@ namespace morvak {
 // function of that row.
 struct ActionSwitch {
   const char* name;
-  bool (*run)(std::string& value);
+  // `file` is the configuration file as the run read it, with what the
+  // switches before this one set.
+  bool (*run)(ConfigFileState& file, std::string& value);
 };
 
 std::span<const ActionSwitch> actionSwitches();
@@ -25,7 +27,8 @@ std::span<const ActionSwitch> actionSwitches();
 // The configuration file read into `file`, then the switches of the command
 // line; true when cards are to be made.
 bool getCfg(ConfigFileState& file, int argc, char** argv);
-bool redefCfg(std::string_view s);
-bool chk_blanks(std::string_view p);
+// One switch of the command line; `file` notes the elements it sets.
+bool redefCfg(ConfigFileState& file, std::string_view s);
+bool chk_blanks(const ConfigFileState& file, std::string_view p);
 
 }  // namespace morvak

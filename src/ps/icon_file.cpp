@@ -30,9 +30,6 @@
 
 namespace morvak {
 
-// A short literal fits the string's inline buffer: this construction cannot throw.
-std::string iconFile = "MORVAK.ICS";  // NOLINT(cert-err58-cpp)
-
 // The longest file name or number an entry may hold.
 static constexpr std::size_t maxIconColumn = 24;
 
@@ -68,13 +65,13 @@ bool setIcons() {
   if (!file_exist(iconFile)) {
     // "x": created only when no file of that name exists, so a file that
     // exists but cannot be read is never emptied.
-    std::FILE* f = std::fopen(iconFile.c_str(), "wx");
+    std::FILE* f = std::fopen(iconFile, "wx");
     int error = 0;
     if (f != nullptr && !writeIconHeader(f, error)) {
       // A header cut short would be taken as the user's file by every
       // later run, and never written again.
-      std::remove(iconFile.c_str());
-      std::printf("Error in writing to icon file %s: %s\n", iconFile.c_str(),
+      std::remove(iconFile);
+      std::printf("Error in writing to icon file %s: %s\n", iconFile,
                   std::strerror(error));
       written = false;
     }

@@ -11,7 +11,7 @@ namespace morvak {
 
 struct Document;
 
-extern std::string iconFile;  // "MORVAK.ICS"
+inline constexpr const char* iconFile = "MORVAK.ICS";  // the icon definition file
 
 struct DocumentPictures;
 

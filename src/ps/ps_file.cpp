@@ -50,8 +50,6 @@ void oPS(Document& doc, std::string_view text) {
   sPS(doc, "\n");
 }
 
-bool PS_print_header(Document& doc) { return PS_print_header(doc, runFilesOfSettings()); }
-
 bool PS_print_header(Document& doc, const RunFiles& files) {
   if (doc.file != nullptr) return false;  // one document at a time
   doc.writeFailed = false;
@@ -61,7 +59,7 @@ bool PS_print_header(Document& doc, const RunFiles& files) {
                 cfg.dest.s.c_str());
     return false;
   }
-  if (const std::string why = outputRefusal(cfg.dest); !why.empty()) {
+  if (const std::string why = outputRefusal(files.foreign, cfg.dest); !why.empty()) {
     std::printf("Output file %s is %s; nothing written.\n", cfg.dest.s.c_str(), why.c_str());
     return false;
   }

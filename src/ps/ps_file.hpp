@@ -47,8 +47,6 @@ void sPS(Document& doc, std::string_view text);  // the text, no line end
 // False when the file could not be created, or when cfg.dest names one of
 // the files of the run (nothing is opened or written then).
 bool PS_print_header(Document& doc, const RunFiles& files);
-// The same with the files of the settings in force.
-bool PS_print_header(Document& doc);
 // Closes the file. False when any write or the close failed; the failure
 // belongs to the document just closed, not to the next one.
 bool PS_close(Document& doc);

@@ -6,7 +6,7 @@
 
 namespace morvak {
 
-RunFiles runFilesOfSettings() {
+RunFiles runFilesOfSettings(const ConfigFileState& config) {
   RunFiles f;
   f.log = cfg.logFileName.s;
   f.config = defCfgFile;
@@ -14,6 +14,7 @@ RunFiles runFilesOfSettings() {
   f.iconsOn = cfg.icons.b;
   if (f.iconsOn) f.icons = readIconFile(f.iconFile);
   if (cfg.photo.b) f.photo = cfg.photo.s;
+  f.foreign = config.foreign;
   return f;
 }
 

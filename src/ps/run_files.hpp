@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cfg/config_file.hpp"
 #include "ps/icons.hpp"
 
 namespace morvak {
@@ -18,11 +19,14 @@ struct RunFiles {
   IconFileRead icons;    // its entries, read with icons on; none with icons off
   bool iconsOn = false;
   std::string photo = "0";  // the picture behind the card; "0": none
+  // The output names the configuration file gave, when it is not the
+  // user's own: the document and the sent log refuse them.
+  ForeignNames foreign;
 };
 
-// The set of the settings in force; the icon file is read now when icons
-// are on.
-RunFiles runFilesOfSettings();
+// The set of the settings in force, under the configuration file as the
+// run read it; the icon file is read now when icons are on.
+RunFiles runFilesOfSettings(const ConfigFileState& config);
 // True when `name` leads to one of the files the run reads: the log, the
 // configuration file, the icon definition file, the picture behind the
 // card and, with icons on, the files it lists.

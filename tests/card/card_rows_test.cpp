@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ps/run_files.hpp"
 #include "card/card_sink.hpp"
 #include "card/cards.hpp"
 #include "cfg/build_info.hpp"
@@ -117,7 +118,7 @@ TEST_F(CardRows, ATableOfOneRowIsTheCardOfOneQso) {
                              " ( ) ( ) ( ) (  :  ) ( ) ( ) (19) 2 printrows\n");
   // A blank card written as a card of one QSO is written.
   doc.cardRows = 1;
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   const long before = std::ftell(doc.file);
   sinkBlankCards(sink, 1);
   ASSERT_TRUE(PS_close(doc));
@@ -131,7 +132,7 @@ TEST_F(CardRows, BlankCardsHaveEveryRowEmpty) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "2"));
   ASSERT_TRUE(loadCfg(cfg.century, "20"));
   doc.cardRows = 2;
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   const long before = std::ftell(doc.file);
   sinkBlankCards(sink, 3);
   ASSERT_TRUE(PS_close(doc));
@@ -193,7 +194,7 @@ std::vector<Qso> longestQsos() {
 // Two sheets: QSO cards of the table's rows and of fewer, then blank cards.
 void writeTwoSheets(CardSink& sink, int rows) {
   Document& doc = sink.doc;
-  ASSERT_TRUE(QSL_openDocument(doc));
+  ASSERT_TRUE(QSL_openDocument(doc, runFilesOfSettings(ConfigFileState{})));
   const std::vector<Qso> longest = longestQsos();
   std::vector<CardTexts> texts;
   for (const Qso& q : longest) texts.push_back(q.texts());
@@ -307,7 +308,7 @@ Listing parseListing(const std::string& out) {
 void writeHarnessDocument(int rows, bool listing, int sheets, int firstSel) {
   Document doc;
   doc.cardRows = static_cast<int16_t>(rows);
-  ASSERT_TRUE(QSL_openDocument(doc));
+  ASSERT_TRUE(QSL_openDocument(doc, runFilesOfSettings(ConfigFileState{})));
   oPS(doc, listing ? "/mvk_list true def" : "/mvk_list false def");
   for (const char* line : harnessLines) oPS(doc, line);
   const std::vector<CardTexts> qsos = firstQsos(rows);

@@ -269,7 +269,7 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   loadCfg(cfg.cardsPerSheet, "4");
   exitStatus = 0;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(QSL_blanks(3));
+  EXPECT_TRUE(QSL_blanks(ConfigFileState{}, 3));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 4 cards generated.\n");
   const auto lines = test::splitLines(test::readFile(dir.file("BLANK.PS")));
   ASSERT_GE(lines.size(), 4u);
@@ -284,7 +284,7 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   // even after the number of cards per sheet has changed.
   loadCfg(cfg.cardsPerSheet, "2");
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(QSL_blanks(1));
+  EXPECT_TRUE(QSL_blanks(ConfigFileState{}, 1));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 2 cards generated.\n");
   const auto again = test::splitLines(test::readFile(dir.file("BLANK.PS")));
   EXPECT_EQ(again[again.size() - 2].substr(0, 9), "posCard1 ");
@@ -308,7 +308,7 @@ TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
     loadCfg(cfg.dest, c.dest);
     exitStatus = 0;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(QSL_blanks(100000000));
+    EXPECT_FALSE(QSL_blanks(ConfigFileState{}, 100000000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
   }
 }

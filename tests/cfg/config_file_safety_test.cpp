@@ -25,17 +25,16 @@ using test::writeFile;
 
 struct ConfigFileSafety : ::testing::Test {
   TempDir dir;
+  test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    name = dir.file("morvak.cfg");
-    defCfgFile = name;
+    name = defCfgFile;  // in the working directory
     exitStatus = 0;
   }
   void TearDown() override {
-    defCfgFile = "morvak.cfg";
     exitStatus = 0;
   }
   bool load(std::string& out) {

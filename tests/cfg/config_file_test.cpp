@@ -74,13 +74,13 @@ bool writesIgnorePermissions(const TempDir& d) {
 
 struct ConfigFile : ::testing::Test {
   TempDir dir;
+  test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    name = dir.file("morvak.cfg");
-    defCfgFile = name;
+    name = defCfgFile;  // in the working directory
     // Starts from a directory without a file, which also forgets a file
     // that an earlier test could not read.
     std::string out;
@@ -88,7 +88,6 @@ struct ConfigFile : ::testing::Test {
     exitStatus = 0;
   }
   void TearDown() override {
-    defCfgFile = "morvak.cfg";
     exitStatus = 0;
   }
   // confFile on the directory's file; its result and what the run prints of it.

@@ -43,10 +43,10 @@ TEST(StoredTextLength, NumbersOf159CharactersAreRefused) {
 // file is read, written and read again.
 TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   test::TempDir dir;
+  const test::WorkingDir here(dir.path);
   ConfigFileState cfgState;
   fillBuildInfo();
   cfg_setDef();
-  defCfgFile = dir.file("morvak.cfg");
   std::string text;
   for (int n = 0; n < 10; ++n) text += "\n";
   text += std::string(159, '0') + "1\n";  // line 10, 160 characters
@@ -66,7 +66,6 @@ TEST(StoredTextLength, LongLineDoesNotShiftTheWrittenFile) {
   EXPECT_EQ(cfg.x_offset.s, "0");
   ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(test::readFile(defCfgFile), written);
-  defCfgFile = "morvak.cfg";
 }
 
 }  // namespace

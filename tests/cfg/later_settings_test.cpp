@@ -31,14 +31,14 @@ std::string joined(const std::vector<std::string>& lines) {
 
 struct LaterSettings : ::testing::Test {
   TempDir dir;
+  test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
   std::string name;
   std::vector<std::string> defaults;  // the 48 lines of the defaults
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    name = dir.file("morvak.cfg");
-    defCfgFile = name;
+    name = defCfgFile;  // in the working directory
     std::string out;
     load(out);  // no file yet: forgets what an earlier test left
     EXPECT_TRUE(writeCfgFile(cfgState));
@@ -46,7 +46,6 @@ struct LaterSettings : ::testing::Test {
     exitStatus = 0;
   }
   void TearDown() override {
-    defCfgFile = "morvak.cfg";
     exitStatus = 0;
   }
   bool load(std::string& out) {
@@ -237,15 +236,15 @@ TEST_F(LaterSettings, OverlongLineIsOneRefusedLine) {
 // fails, and the file is not written over with what was read of it.
 TEST_F(LaterSettings, ReadErrorFailsTheRunAndKeepsTheFile) {
   writeFile(name, "an old configuration\n");
-  cfgFile = std::fopen(dir.path.c_str(), "r");  // reading a directory fails with EISDIR
-  ASSERT_NE(cfgFile, nullptr);
+  cfgState.file = std::fopen(dir.path.c_str(), "r");  // reading a directory fails with EISDIR
+  ASSERT_NE(cfgState.file, nullptr);
   ::testing::internal::CaptureStdout();
   readCfgFile(cfgState);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   // The read tells the run sequence, which prints it and fails the run.
   EXPECT_EQ(cfgState.failure, "\nThe configuration file " + name + " cannot be read: Is a directory\n"
                               "It is left as it is; no switch is applied and no cards are made.\n");
-  EXPECT_EQ(cfgFile, nullptr);
+  EXPECT_EQ(cfgState.file, nullptr);
   EXPECT_TRUE(cfgState.unreadable);
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), "an old configuration\n");

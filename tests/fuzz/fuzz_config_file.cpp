@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const fuzz::InPrivateDir inside;  // where morvak.cfg is
   const std::string path = fuzz::inPrivateDir("morvak.cfg");
   fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
   cfg_setDef();
-  defCfgFile = path;
   fileEnd = false;
   ConfigFileState cfgState;
   confFile(cfgState);
-  fuzz::check(cfgFile == nullptr, "the configuration file is still open after reading");
+  fuzz::check(cfgState.file == nullptr, "the configuration file is still open after reading");
   fuzz::checkConfigRules();
   fuzz::checkRoundTrip(cfgState, path);
   fuzz::checkConfigRules();

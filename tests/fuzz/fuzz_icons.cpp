@@ -159,20 +159,6 @@ bool isFixedPoint(std::string_view s) {
   return k > fraction && k == s.size();
 }
 
-// The entries name their files relative to the current directory: the
-// private one while the icons are written, the fuzzer's own again before it
-// stores an input.
-struct InPrivateDir {
-  int home = open(".", O_RDONLY | O_DIRECTORY);
-  InPrivateDir() {
-    if (home < 0 || chdir(fuzz::privateDir().c_str()) != 0) fuzz::fail("cannot enter the private directory");
-  }
-  ~InPrivateDir() {
-    if (fchdir(home) != 0) std::abort();
-    close(home);
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -193,12 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tame(a, false);
   tame(b, false);
 
-  const InPrivateDir inside;
+  // The entries name their files relative to the current directory.
+  const fuzz::InPrivateDir inside;
   cfg_setDef();
   loadCfg(cfg.icons, "1");
   loadCfg(cfg.dest, "OUT.PS");
   loadCfg(cfg.logFileName, "LOG.TXT");
-  iconFile = "MORVAK.ICS";
   fuzz::writeBytes(fuzz::inPrivateDir(iconFile), ics);
   fuzz::writeBytes(fuzz::inPrivateDir("a.eps"), a);
   unlink(fuzz::inPrivateDir("b.eps").c_str());

@@ -69,6 +69,15 @@ const std::string& privateDir() {
 
 std::string inPrivateDir(std::string_view name) { return privateDir() + "/" + std::string(name); }
 
+InPrivateDir::InPrivateDir() : home(open(".", O_RDONLY | O_DIRECTORY)) {
+  if (home < 0 || chdir(privateDir().c_str()) != 0) fail("cannot enter the private directory");
+}
+
+InPrivateDir::~InPrivateDir() {
+  if (fchdir(home) != 0) std::abort();
+  close(home);
+}
+
 void writeBytes(const std::string& path, std::string_view bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) fail("cannot create a file", path);
@@ -408,7 +417,6 @@ void checkConfigRules() {
 }
 
 void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
-  defCfgFile = path;
   check(writeCfgFile(cfgState), "the configuration file could not be written", path);
   const ConfigSnapshot written = snapshot();
   cfg_setDef();

@@ -37,6 +37,16 @@ std::string printable(std::string_view text);
 // A directory of this process alone, made on first use and removed at exit.
 const std::string& privateDir();
 std::string inPrivateDir(std::string_view name);
+// The private directory as the current one for the scope: the program's
+// own files (morvak.cfg, MORVAK.ICS) are found there. The fuzzer's own
+// directory is current again before it stores an input.
+struct InPrivateDir {
+  int home;
+  InPrivateDir();
+  ~InPrivateDir();
+  InPrivateDir(const InPrivateDir&) = delete;
+  InPrivateDir& operator=(const InPrivateDir&) = delete;
+};
 
 void writeBytes(const std::string& path, std::string_view bytes);
 std::string readBytes(const std::string& path);

@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const fuzz::InPrivateDir inside;  // where morvak.cfg is
   const std::string path = fuzz::inPrivateDir("morvak.cfg");
   unlink(path.c_str());
   cfg_setDef();
-  defCfgFile = path;
   fileEnd = false;
   ConfigFileState cfgState;
   confFile(cfgState);  // no file yet: the defaults stand, as on a first run
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view word = input.substr(at, end - at);
     at = end;
     if (word.empty() || isLeftOut(word)) continue;
-    redefCfg(word);
+    redefCfg(cfgState, word);
     fuzz::checkConfigRules();
   }
   fuzz::checkRoundTrip(cfgState, path);

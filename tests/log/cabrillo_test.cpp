@@ -1,3 +1,4 @@
+#include "ps/run_files.hpp"
 #include "log/cabrillo.hpp"
 
 #include <gtest/gtest.h>
@@ -447,7 +448,7 @@ TEST(Cabrillo, SampleLogsGiveAllTheirCards) {
     cfg.dest.s = dir.file("LOG.PS");
     ::testing::internal::CaptureStdout();
     CardSink sink;
-    ASSERT_TRUE(QSL_openDocument(sink.doc));
+    ASSERT_TRUE(QSL_openDocument(sink.doc, runFilesOfSettings(ConfigFileState{})));
     for (const CabrilloQso& q : r.qsos) {
       const Qso card{{q.day, q.mon, q.yr, q.wrk, q.time, q.frq, q.mod, q.rpt}, {}};
       sinkQsos(sink, std::span<const Qso>(&card, 1));

@@ -39,7 +39,8 @@ struct Switches : ::testing::Test {
   // Applies one switch; gives its result and what it printed.
   bool apply(const std::string& word, std::string& out) {
     ::testing::internal::CaptureStdout();
-    const bool r = redefCfg(word);
+    ConfigFileState file;
+    const bool r = redefCfg(file, word);
     out = ::testing::internal::GetCapturedStdout();
     return r;
   }

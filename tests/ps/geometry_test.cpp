@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ps/run_files.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/build_info.hpp"
@@ -81,7 +82,7 @@ void checkFrames(const test::Raster& page, const Layout& layout, const std::vect
 
 void writeSheet(int perSheet) {
   Document doc;
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   for (int n = 1; n <= perSheet; ++n)
     oPS(doc, "posCard" + std::to_string(n) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
@@ -118,7 +119,7 @@ TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
 // The next sheet starts again from the page's own coordinates.
 TEST_F(Geometry, SecondSheetRepeatsTheFirst) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "4"));
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   for (int sheet = 0; sheet < 2; ++sheet)
     for (int n = 1; n <= 4; ++n)
       oPS(doc, "posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +

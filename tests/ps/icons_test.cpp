@@ -1,3 +1,4 @@
+#include "ps/run_files.hpp"
 #include "ps/icons.hpp"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,6 @@ class IconTest : public ::testing::Test {
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
   }
   void TearDown() override {
-    iconFile = "MORVAK.ICS";
     ASSERT_EQ(chdir(oldDir.c_str()), 0);
   }
 };
@@ -457,7 +457,7 @@ TEST_F(IconTest, FreshFileGivesTheProceduresAndNoBracket) {
   test::writeFile(iconFile, header());
   ASSERT_TRUE(selectCfg(cfg.icons, "1"));
   cfg.dest.s = "LOG.PS";
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   oPS(doc, "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
   ASSERT_TRUE(PS_close(doc));
   const std::string text = test::readFile("LOG.PS");
@@ -481,7 +481,7 @@ TEST_F(IconTest, DocumentWithTwoImages) {
   ASSERT_TRUE(selectCfg(cfg.cardsPerSheet, "3"));
   cfg.dest.s = "LOG.PS";
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   for (int card = 1; card <= 3; ++card) {
     oPS(doc, "posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +
@@ -568,10 +568,11 @@ TEST_F(SetIconsTest, ExistingFileIsLeftAlone) {
 }
 
 TEST_F(SetIconsTest, EditorStartsEvenWhenTheFileCannotBeCreated) {
-  iconFile = "no-such-dir/MORVAK.ICS";
+  // A link into a directory that is not there: nothing can be made.
+  ASSERT_EQ(symlink("no-such-dir/MORVAK.ICS", "MORVAK.ICS"), 0);
   setIcons();
   EXPECT_FALSE(test::fileExists("no-such-dir/MORVAK.ICS"));
-  EXPECT_EQ(edited(), "no-such-dir/MORVAK.ICS\n");
+  EXPECT_EQ(edited(), "MORVAK.ICS\n");
 }
 
 
@@ -604,7 +605,7 @@ TEST_F(IconTest, UnreadableFilesOfTheHeaderFailTheDocumentNotTheHeader) {
     }
     cfg.dest.s = "LOG.PS";
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(PS_print_header(doc)) << c.what;
+    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{}))) << c.what;
     oPS(doc, "posCard1 (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print1card");
     EXPECT_TRUE(PS_close(doc)) << c.what;
     const std::string out = testing::internal::GetCapturedStdout();
@@ -612,12 +613,12 @@ TEST_F(IconTest, UnreadableFilesOfTheHeaderFailTheDocumentNotTheHeader) {
     EXPECT_TRUE(doc.inputFailed) << c.what;
     EXPECT_EQ(exitStatus, 0) << c.what;
     EXPECT_TRUE(test::printsCleanly("LOG.PS", 1)) << c.what;
-    std::remove(iconFile.c_str());
+    std::remove(iconFile);
   }
   // The next document starts without the failure.
   cfg_setDef();
   cfg.dest.s = "LOG.PS";
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   EXPECT_FALSE(doc.inputFailed);
   PS_close(doc);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ps/run_files.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -69,7 +70,7 @@ class LetterPaper : public ::testing::Test {
   }
 
   void writeSheet(int perSheet) {
-    ASSERT_TRUE(PS_print_header(doc));
+    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     for (int n = 1; n <= perSheet; ++n)
       oPS(doc, "posCard" + std::to_string(n) +
                  " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +

@@ -1,3 +1,4 @@
+#include "ps/run_files.hpp"
 #include "ps/logos.hpp"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ std::string cardDocument(const std::string& dir, const char* logo, const char* s
   EXPECT_TRUE(selectCfg(cfg.logo, logo));
   EXPECT_TRUE(selectCfg(cfg.lshade, shade));
   EXPECT_TRUE(selectCfg(cfg.cardsPerSheet, std::to_string(layout)));
-  EXPECT_TRUE(PS_print_header(doc));
+  EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   for (int card = 1; card <= layout; ++card) {
     oPS(doc, "posCard" + std::to_string(card) +
                " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) " +

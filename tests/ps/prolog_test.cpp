@@ -1,3 +1,4 @@
+#include "ps/run_files.hpp"
 #include "ps/prolog.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class Prolog : public test::PsDocumentTest {
  protected:
   // Writes a document of `sheets` full sheets of cards and returns its text.
   std::string document(int sheets = 0) {
-    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     const int perSheet = cfg.cardsPerSheet.i;
     for (int card = 0; card < sheets * perSheet; ++card) {
       const int n = card % perSheet + 1;

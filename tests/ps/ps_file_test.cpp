@@ -1,3 +1,4 @@
+#include "ps/run_files.hpp"
 #include "ps/ps_file.hpp"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ void inDirectory(const std::string& path, F f) {
 }
 
 TEST_F(PsFile, DocumentStartsWithTheHeaderCommentsAndNoticeBlocks) {
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   ASSERT_TRUE(PS_close(doc));
   const auto lines = test::splitLines(test::readFile(cfg.dest.s));
   ASSERT_GT(lines.size(), 10u);
@@ -77,7 +78,7 @@ TEST_F(PsFile, ContributorLineOnlyForTheLogoNamed) {
   for (const Case& c : cases) {
     cfg.logo.s = c.logo;
     cfg.logo.b = c.on;
-    ASSERT_TRUE(PS_print_header(doc));
+    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     ASSERT_TRUE(PS_close(doc));
     const std::string doc = test::readFile(cfg.dest.s);
     for (const char* society : {"ARRL", "RSGB", "DARC"}) {
@@ -91,7 +92,7 @@ TEST_F(PsFile, ContributorLineOnlyForTheLogoNamed) {
 
 TEST_F(PsFile, PrimitivesWriteTextLiterallyAndReplaceTheOldFile) {
   test::writeFile(cfg.dest.s, std::string(100000, 'x'));
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   sPS(doc, "%d ");
   sPS(doc, "\\n ");
   sPS(doc, "%s");
@@ -113,7 +114,7 @@ TEST_F(PsFile, PrimitivesWriteTextLiterallyAndReplaceTheOldFile) {
 TEST_F(PsFile, NothingIsWrittenWhenTheFileCannotBeCreated) {
   cfg.dest.s = dir.file("no-such-dir/LOG.PS");
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(PS_print_header(doc));
+  EXPECT_FALSE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   EXPECT_FALSE(PS_isOpen(doc));
   oPS(doc, "dropped");
   sPS(doc, "dropped");
@@ -125,13 +126,13 @@ TEST_F(PsFile, NothingIsWrittenWhenTheFileCannotBeCreated) {
 
 TEST_F(PsFile, WriteErrorsMakeTheCloseFail) {
   cfg.dest.s = "/dev/full";
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   oPS(doc, cardRecord(1, false));
   EXPECT_FALSE(PS_close(doc));
   EXPECT_FALSE(PS_isOpen(doc));
   // The next document starts with a clean record of errors.
   cfg.dest.s = dir.file("LOG.PS");
-  ASSERT_TRUE(PS_print_header(doc));
+  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
   EXPECT_TRUE(PS_close(doc));
 }
 
@@ -157,7 +158,7 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
       cfg.logFileName.s = c.log;
       cfg.dest.s = c.dest;
       testing::internal::CaptureStdout();
-      EXPECT_FALSE(PS_print_header(doc)) << c.dest;
+      EXPECT_FALSE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{}))) << c.dest;
       EXPECT_EQ(testing::internal::GetCapturedStdout(),
                 "Output file " + std::string(c.dest) + " is an input file of morvak; nothing written.\n");
       EXPECT_FALSE(PS_isOpen(doc));
@@ -174,18 +175,18 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
     ASSERT_TRUE(loadCfg(cfg.icons, "1"));
     cfg.dest.s = "A.EPS";
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(PS_print_header(doc));
+    EXPECT_FALSE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(test::readFile("A.EPS"), precious);
     ASSERT_TRUE(loadCfg(cfg.icons, "0"));
     cfg.dest.s = "A.EPS";  // not read with icons off
-    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     EXPECT_TRUE(PS_close(doc));
 
     // Other names are fine.
     cfg.logFileName.s = "K1EA.LOG";
     cfg.dest.s = "LOG.PS";
-    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     EXPECT_TRUE(PS_close(doc));
   });
 }
@@ -193,7 +194,7 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
 TEST_F(PsFile, WholeDocumentsPrintTheirSheets) {
   for (int perSheet = 1; perSheet <= 4; ++perSheet) {
     ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
-    ASSERT_TRUE(PS_print_header(doc));
+    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     const int sheets = 3;
     for (int card = 0; card < sheets * perSheet; ++card) {
       const int n = card % perSheet + 1;

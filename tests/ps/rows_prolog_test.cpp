@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ps/run_files.hpp"
 #include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
@@ -24,7 +25,7 @@ class RowsProlog : public test::PsDocumentTest {
   }
   std::string document(int16_t rows, const std::string& records = "") {
     doc.cardRows = rows;
-    EXPECT_TRUE(PS_print_header(doc));
+    EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     if (!records.empty()) oPS(doc, records);
     EXPECT_TRUE(PS_close(doc));
     return test::readFile(cfg.dest.s);

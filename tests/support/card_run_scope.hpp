@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "ps/run_files.hpp"
 #include "card/blank_cards.hpp"
 #include "card/card_run.hpp"
 #include "card/last_card.hpp"
@@ -14,7 +15,7 @@ struct CardRunScope {
   CardRun run;
   bool started = false;
   bool ended = false;
-  CardRunScope() { started = startCardRun(run, runFilesOfSettings()); }
+  CardRunScope() { started = startCardRun(run, runFilesOfSettings(ConfigFileState{})); }
   CardRunScope(const CardRunScope&) = delete;
   CardRunScope& operator=(const CardRunScope&) = delete;
   // The held QSOs to the sink, the run ended with its document written and

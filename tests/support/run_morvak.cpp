@@ -26,6 +26,14 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
+WorkingDir::WorkingDir(const std::string& dir) : old(std::filesystem::current_path().string()) {
+  if (chdir(dir.c_str()) != 0) std::abort();
+}
+
+WorkingDir::~WorkingDir() {
+  if (chdir(old.c_str()) != 0) std::abort();
+}
+
 RunResult runMorvak(const std::string& dir, const std::vector<std::string>& args,
                     const std::string& input) {
   RunResult r;

@@ -16,6 +16,16 @@ struct TempDir {
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+// The current directory changed to `dir` for the scope, then back; the
+// program's own files (morvak.cfg, MORVAK.ICS) are looked for there.
+struct WorkingDir {
+  std::string old;
+  explicit WorkingDir(const std::string& dir);
+  ~WorkingDir();
+  WorkingDir(const WorkingDir&) = delete;
+  WorkingDir& operator=(const WorkingDir&) = delete;
+};
+
 struct RunResult {
   int status = -1;   // exit status, -1 when the program did not exit normally
   std::string out;   // standard output and standard error together
