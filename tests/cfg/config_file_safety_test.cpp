@@ -12,6 +12,7 @@
 #include "cfg/config.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
+#include "support/config_file_test.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
 
@@ -20,38 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
-using test::TempDir;
 using test::writeFile;
 
-struct ConfigFileSafety : ::testing::Test {
-  TempDir dir;
-  test::WorkingDir here{dir.path};  // where morvak.cfg is
-  ConfigFileState cfgState;  // the configuration file as the test read it
-  std::string name;
-  void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    name = defCfgFile;  // in the working directory
-    exitStatus = 0;
-  }
-  void TearDown() override {
-    exitStatus = 0;
-  }
-  bool load(std::string& out) {
-    ::testing::internal::CaptureStdout();
-    // As the run sequence reads it: what failed printed and noted once.
-    const Outcome read = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
-    return read == Outcome::done;
-  }
-  bool write(std::string& out) {
-    ::testing::internal::CaptureStdout();
-    const bool ok = writeCfgFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout();
-    return ok;
-  }
-};
+struct ConfigFileSafety : test::ConfigFileTest {};
 
 // A link of another user that leads to a private file: its lines are not
 // shown (they would be refused lines), and the file is not replaced.

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
+#include "support/config_file_test.hpp"
+#include "support/position_text.hpp"
 #include "util/line_reader.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
@@ -20,16 +23,11 @@
 namespace morvak {
 namespace {
 
+using test::positionText;
 using test::readFile;
 using test::splitLines;
 using test::TempDir;
 using test::writeFile;
-
-std::string pos(const tlpos& p) {
-  std::string s;
-  write_qslPos(s, p);
-  return s;
-}
 
 // The 48 lines a file written from the defaults holds.
 std::vector<std::string> defaultLines() {
@@ -50,14 +48,6 @@ std::string joined(const std::vector<std::string>& lines, bool finalLineEnd = tr
   return text;
 }
 
-// Files left in a directory besides the ones named.
-std::vector<std::string> entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  return names;
-}
-
 // True when the process can write into a directory whose write bits are
 // cleared (the superuser can).
 bool writesIgnorePermissions(const TempDir& d) {
@@ -72,36 +62,14 @@ bool writesIgnorePermissions(const TempDir& d) {
   return wrote;
 }
 
-struct ConfigFile : ::testing::Test {
-  TempDir dir;
-  test::WorkingDir here{dir.path};  // where morvak.cfg is
-  ConfigFileState cfgState;  // the configuration file as the test read it
-  std::string name;
+struct ConfigFile : test::ConfigFileTest {
   void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    name = defCfgFile;  // in the working directory
+    ConfigFileTest::SetUp();
     // Starts from a directory without a file, which also forgets a file
     // that an earlier test could not read.
     std::string out;
     load(out);
     exitStatus = 0;
-  }
-  void TearDown() override {
-    exitStatus = 0;
-  }
-  // confFile on the directory's file; its result and what the run prints of it.
-  bool load(std::string& out) {
-    ::testing::internal::CaptureStdout();
-    // As the run sequence reads it: what failed printed and noted once.
-    const Outcome read = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
-    return read == Outcome::done;
-  }
-  bool loadText(const std::string& text, std::string& out) {
-    writeFile(name, text);
-    return load(out);
   }
 };
 
@@ -117,7 +85,7 @@ TEST_F(ConfigFile, MissingFileIsAnnouncedAndWrittenFromTheDefaults) {
   ASSERT_EQ(lines.size(), 48u);
   for (std::size_t k = 0; k < 48; ++k) EXPECT_EQ(lines[k], expected[k]) << "line " << k;
   EXPECT_EQ(readFile(name), joined(expected));
-  EXPECT_EQ(entries(dir.path), std::vector<std::string>{"morvak.cfg"});
+  EXPECT_EQ(test::dirEntries(dir.path), std::set<std::string>{"morvak.cfg"});
 }
 
 TEST_F(ConfigFile, WrittenConfigurationReadsBackTheSame) {
@@ -175,9 +143,9 @@ TEST_F(ConfigFile, WrittenConfigurationReadsBackTheSame) {
   EXPECT_FALSE(cfg.myRig.b);
   EXPECT_TRUE(cfg.pQTH.b);
   EXPECT_EQ(cfg.cardsPerSheet.i, 4);
-  EXPECT_EQ(pos(c_qp.wrk), "G03E03");
-  EXPECT_EQ(pos(c_qp.rpt), "A79A80");
-  EXPECT_EQ(pos(c_qp.yr), "A06A07");
+  EXPECT_EQ(positionText(c_qp.wrk), "G03E03");
+  EXPECT_EQ(positionText(c_qp.rpt), "A79A80");
+  EXPECT_EQ(positionText(c_qp.yr), "A06A07");
 
   // A second write of what was read changes nothing.
   const std::string first = readFile(name);
@@ -222,9 +190,9 @@ TEST_F(ConfigFile, RefusedLinesAreReportedAndKeepTheirDefault) {
   ASSERT_TRUE(loadText(joined(lines), out));
   EXPECT_EQ(cfg.cardsPerSheet.i, 2);
   EXPECT_EQ(cfg.last_day.s, "0");
-  EXPECT_EQ(pos(c_qp.wrk), "A15A25");
+  EXPECT_EQ(positionText(c_qp.wrk), "A15A25");
   EXPECT_EQ(cfg.x_offset.i, -30);
-  EXPECT_EQ(pos(c_qp.yr), "A05A06");
+  EXPECT_EQ(positionText(c_qp.yr), "A05A06");
   EXPECT_EQ(cfg.mySig.s, "LA1XYZ");
   // The run stores the values actually in use.
   ASSERT_TRUE(writeCfgFile(cfgState));
@@ -366,7 +334,7 @@ TEST_F(ConfigFile, FailedWriteLeavesTheOldFileAsItWas) {
   chmod(dir.path.c_str(), 0755);
   EXPECT_FALSE(written);
   EXPECT_EQ(readFile(name), old);
-  EXPECT_EQ(entries(dir.path), std::vector<std::string>{"morvak.cfg"});
+  EXPECT_EQ(test::dirEntries(dir.path), std::set<std::string>{"morvak.cfg"});
 }
 
 TEST_F(ConfigFile, UnreadableFileIsLeftAlone) {
@@ -380,7 +348,7 @@ TEST_F(ConfigFile, UnreadableFileIsLeftAlone) {
   ASSERT_TRUE(selectCfg(cfg.oscall, "echo should not run"));
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_TRUE(std::filesystem::is_directory(name));
-  EXPECT_EQ(entries(dir.path), std::vector<std::string>{"morvak.cfg"});
+  EXPECT_EQ(test::dirEntries(dir.path), std::set<std::string>{"morvak.cfg"});
   ::testing::internal::CaptureStdout();
   EXPECT_FALSE(storedCommandAllowed(cfgState));
   ::testing::internal::GetCapturedStdout();

@@ -4,20 +4,20 @@
 
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
+#include "support/position_text.hpp"
 #include "cfg/build_info.hpp"
 
 namespace morvak {
 namespace {
 
-std::string pos(const tlpos& p) {
-  std::string s;
-  write_qslPos(s, p);
-  return s;
-}
+using test::positionText;
 
 std::string positions() {
-  return pos(c_qp.wrk) + pos(c_qp.yr) + pos(c_qp.mon) + pos(c_qp.day) + pos(c_qp.hr) +
-         pos(c_qp.min) + pos(c_qp.frq) + pos(c_qp.mod) + pos(c_qp.rpt);
+  std::string all;
+  for (const tlpos* p : {&c_qp.wrk, &c_qp.yr, &c_qp.mon, &c_qp.day, &c_qp.hr, &c_qp.min, &c_qp.frq,
+                         &c_qp.mod, &c_qp.rpt})
+    all += positionText(*p);
+  return all;
 }
 
 struct Defaults : ::testing::Test {
@@ -82,7 +82,7 @@ TEST_F(Defaults, DefaultsReplaceEverythingIncludingPositions) {
   EXPECT_EQ(cfg.fixrpt.s, "0");
   EXPECT_FALSE(cfg.fixrpt.b);
   EXPECT_EQ(cfg.bandFrq.s, "MHz");
-  EXPECT_EQ(pos(c_qp.wrk), "A15A25");
+  EXPECT_EQ(positionText(c_qp.wrk), "A15A25");
 }
 
 }  // namespace

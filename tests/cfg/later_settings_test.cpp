@@ -11,9 +11,9 @@
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/settings.hpp"
+#include "support/config_file_test.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
-#include "util/line_reader.hpp"
 
 namespace morvak {
 namespace {
@@ -29,39 +29,20 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-struct LaterSettings : ::testing::Test {
-  TempDir dir;
-  test::WorkingDir here{dir.path};  // where morvak.cfg is
-  ConfigFileState cfgState;  // the configuration file as the test read it
-  std::string name;
+struct LaterSettings : test::ConfigFileTest {
   std::vector<std::string> defaults;  // the 48 lines of the defaults
   void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    name = defCfgFile;  // in the working directory
+    ConfigFileTest::SetUp();
     std::string out;
     load(out);  // no file yet: forgets what an earlier test left
     EXPECT_TRUE(writeCfgFile(cfgState));
     defaults = splitLines(readFile(name));
     exitStatus = 0;
   }
-  void TearDown() override {
-    exitStatus = 0;
-  }
-  bool load(std::string& out) {
-    ::testing::internal::CaptureStdout();
-    fileEnd = false;
-    // As the run sequence reads it: what failed printed and noted once.
-    const Outcome read = confFile(cfgState);
-    out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
-    return read == Outcome::done;
-  }
   // The defaults, then the file's text read over them.
-  bool loadText(const std::string& text, std::string& out) {
+  bool loadOverDefaults(const std::string& text, std::string& out) {
     cfg_setDef();
-    writeFile(name, text);
-    return load(out);
+    return loadText(text, out);
   }
 };
 
@@ -82,7 +63,7 @@ TEST_F(LaterSettings, LinesAreWrittenAsSwitchesAndReadBack) {
                         "-TO=2026-12-31", "-SENTLOG=sent.adi"})
     lines.emplace_back(l);
   std::string out;
-  ASSERT_TRUE(loadText(joined(lines), out));
+  ASSERT_TRUE(loadOverDefaults(joined(lines), out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(cfg.sortOrder.s, "CALL");
   EXPECT_EQ(cfg.fromDate.s, "2026-12-01 14:30");
@@ -121,7 +102,7 @@ TEST_F(LaterSettings, LinesAreWrittenAsSwitchesAndReadBack) {
 // later lines as from the same file cut after its line 48.
 TEST_F(LaterSettings, FileCutAtFortyEightLinesGivesTheSameSettings) {
   std::string out;
-  ASSERT_TRUE(loadText(joined(defaults) + "-SORT=DATE\n-ROWS=2\n-LASTCALL=OH2XX/P\n", out));
+  ASSERT_TRUE(loadOverDefaults(joined(defaults) + "-SORT=DATE\n-ROWS=2\n-LASTCALL=OH2XX/P\n", out));
   ASSERT_TRUE(selectCfg(cfg.myRig, "0"));
   ASSERT_TRUE(loadCfg(cfg.mySig, "LA1XYZ"));
   ASSERT_TRUE(writeCfgFile(cfgState));
@@ -130,7 +111,7 @@ TEST_F(LaterSettings, FileCutAtFortyEightLinesGivesTheSameSettings) {
   const cfgType withLater = cfg;
   const tlogtbl positions = c_qp;
 
-  ASSERT_TRUE(loadText(joined(std::vector<std::string>(full.begin(), full.begin() + 48)), out));
+  ASSERT_TRUE(loadOverDefaults(joined(std::vector<std::string>(full.begin(), full.begin() + 48)), out));
   EXPECT_EQ(out, "");
   for (int n = 0; n < 48; ++n) {
     const Setting& s = fileLine(n);
@@ -160,7 +141,7 @@ TEST_F(LaterSettings, RefusedLaterLinesAreReportedAndTheReadGoesOn) {
   };
   for (const Case& c : cases) {
     std::string out;
-    EXPECT_TRUE(loadText(joined(defaults) + "-PAPER=LETTER\n" + c.line + "\n-SENTVIA=M\n", out));
+    EXPECT_TRUE(loadOverDefaults(joined(defaults) + "-PAPER=LETTER\n" + c.line + "\n-SENTVIA=M\n", out));
     EXPECT_EQ(out, "\nIllegal config file parameter " + std::string(c.line) + ", No: 49\n --> " +
                        c.reason + "\n")
         << c.line;
@@ -181,7 +162,7 @@ TEST_F(LaterSettings, OtherLinesAfterTheFortyEightArePassedOver) {
   const std::string junk = "a note of my own\n-LOGFILE=other.log\n-SORT\n-NOSUCH=1\n=CALL\n"
                            " -SORT=CALL\n\n" + std::string(300, 'x') + "\n-ROWS=2\n";
   std::string out;
-  EXPECT_TRUE(loadText(joined(defaults) + junk, out));
+  EXPECT_TRUE(loadOverDefaults(joined(defaults) + junk, out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(cfg.logFileName.s, "K1EA.LOG");
   EXPECT_EQ(cfg.sortOrder.s, "LOG");
@@ -191,11 +172,11 @@ TEST_F(LaterSettings, OtherLinesAfterTheFortyEightArePassedOver) {
   // not know.
   ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), joined(defaults) + "-ROWS=2\n" + junk.substr(0, junk.rfind("-ROWS=2\n")));
-  EXPECT_TRUE(loadText(readFile(name), out));
+  EXPECT_TRUE(loadOverDefaults(readFile(name), out));
   ASSERT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), joined(defaults) + "-ROWS=2\n" + junk.substr(0, junk.rfind("-ROWS=2\n")));
   // A last line without its line end is a line, as within the 48.
-  EXPECT_TRUE(loadText(joined(defaults) + "-ROWS=4", out));
+  EXPECT_TRUE(loadOverDefaults(joined(defaults) + "-ROWS=4", out));
   EXPECT_EQ(cfg.rows.i, 4);
 }
 
@@ -209,7 +190,7 @@ TEST_F(LaterSettings, OverlongLineIsOneRefusedLine) {
   lines.push_back("-SENTLOG=" + std::string(160, 'a'));
   lines.push_back("-ROWS=5");
   std::string out;
-  ASSERT_TRUE(loadText(joined(lines), out));
+  ASSERT_TRUE(loadOverDefaults(joined(lines), out));
   EXPECT_EQ(out, "\nIllegal config file parameter " + padded.substr(0, 159) +
                      ", No: 3\n --> \nLine longer than 159 characters\n"
                      "\nIllegal config file parameter -SENTLOG=" + std::string(150, 'a') +
@@ -227,7 +208,7 @@ TEST_F(LaterSettings, OverlongLineIsOneRefusedLine) {
   lines[3] = defaults[3];
   lines[47] = std::string(170, 'x');
   lines.push_back("-ROWS=2");
-  EXPECT_TRUE(loadText(joined(lines), out));
+  EXPECT_TRUE(loadOverDefaults(joined(lines), out));
   EXPECT_EQ(cfg.oscall.s, "0");
   EXPECT_EQ(cfg.rows.i, 2);
 }

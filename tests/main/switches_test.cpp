@@ -10,8 +10,10 @@
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/positions.hpp"
+#include "support/position_text.hpp"
 #include "cfg/settings.hpp"
 #include "cfg/build_info.hpp"
+#include "man/console_io.hpp"
 #include "man/manual.hpp"
 #include "man/pager.hpp"
 #include "man/switch_reference.hpp"
@@ -22,11 +24,7 @@
 namespace morvak {
 namespace {
 
-std::string pos(const tlpos& p) {
-  std::string s;
-  write_qslPos(s, p);
-  return s;
-}
+using test::positionText;
 
 struct Switches : ::testing::Test {
   void SetUp() override {
@@ -164,7 +162,7 @@ TEST_F(Switches, RefusedValuesAreReported) {
   apply("-mysig=K", out);
   EXPECT_EQ(cfg.mySig.s, "VALDRO");
   apply("-qpday=a30a20", out);
-  EXPECT_EQ(pos(c_qp.day), "A00A01");
+  EXPECT_EQ(positionText(c_qp.day), "A00A01");
 }
 
 // A line end or Ctrl-Z in a value would break the configuration file into
@@ -216,18 +214,18 @@ TEST_F(Switches, LogProgramSelectsItsPreset) {
   ASSERT_TRUE(apply("-slog=ct", out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(cfg.logProg.s, "CT");
-  EXPECT_EQ(pos(c_qp.wrk), "A35A46");
+  EXPECT_EQ(positionText(c_qp.wrk), "A35A46");
   EXPECT_EQ(cfg.fixmod.s, "SSB");
   EXPECT_TRUE(cfg.fixmod.b);
   EXPECT_EQ(cfg.bandFrq.s, "BAND");
   ASSERT_TRUE(apply("-SLOG=other", out));
   EXPECT_EQ(cfg.logProg.s, "OTHER");
-  EXPECT_EQ(pos(c_qp.wrk), "A35A46");
+  EXPECT_EQ(positionText(c_qp.wrk), "A35A46");
   ASSERT_TRUE(apply("-slog=Log-Eqf", out));
   EXPECT_EQ(cfg.logProg.s, "LOG-EQF");
-  EXPECT_EQ(pos(c_qp.wrk), "A15A25");
+  EXPECT_EQ(positionText(c_qp.wrk), "A15A25");
   ASSERT_TRUE(apply("-slog=k1ea", out));
-  EXPECT_EQ(pos(c_qp.wrk), "A38A49");
+  EXPECT_EQ(positionText(c_qp.wrk), "A38A49");
 }
 
 TEST_F(Switches, PositionSwitches) {
@@ -247,7 +245,7 @@ TEST_F(Switches, PositionSwitches) {
     std::string out;
     EXPECT_TRUE(apply(c.word, out)) << c.word;
     EXPECT_EQ(out, "") << c.word;
-    EXPECT_EQ(pos(c_qp.*c.position), c.stored) << c.word;
+    EXPECT_EQ(positionText(c_qp.*c.position), c.stored) << c.word;
   }
 }
 
@@ -388,22 +386,11 @@ TEST_F(Switches, LaterSettings) {
 
 // The full manual as written to man.doc.
 std::string manualText() {
-  std::FILE* f = std::tmpfile();
-  std::FILE* const savedFile = manFile;
-  const int16_t savedDest = dest;
   const bool savedExpert = cfg.expert.b;
   cfg.expert.b = false;
-  manFile = f;
-  dest = 1;
-  man_show();
-  dest = savedDest;
-  manFile = savedFile;
+  const std::string text = test::manualFileText(man_show);
   cfg.expert.b = savedExpert;
-  std::rewind(f);
-  std::string s;
-  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
-  std::fclose(f);
-  return s;
+  return text;
 }
 
 std::string upper(std::string s) { return upperCase(s); }

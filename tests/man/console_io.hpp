@@ -67,28 +67,34 @@ inline std::string endCapture() {
   return testing::internal::GetCapturedStdout();
 }
 
-inline std::size_t countOf(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+// The pager's state as a run begins: output to the console, no line
+// counted yet, no Q pressed.
+inline void resetPager() {
+  lineNo = 0;
+  dest = 0;
+  ch = 'a';
 }
 
-// The lines of the manual's section on the later settings, which follows
-// its last line of before (the build date, line 193).
-inline std::vector<std::string> moreSettingsLines() {
+// What `write` puts into the manual file; the pager's destination and file
+// are as they were afterwards.
+inline std::string manualFileText(void (*write)()) {
   std::FILE* f = std::tmpfile();
   std::FILE* const savedFile = manFile;
   const int16_t savedDest = dest;
   manFile = f;
   dest = 1;
-  man_moreSettings();
+  write();
   dest = savedDest;
   manFile = savedFile;
-  std::rewind(f);
-  std::string s;
-  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
+  const std::string text = streamText(f);
   std::fclose(f);
-  return splitLines(s);
+  return text;
+}
+
+// The lines of the manual's section on the later settings, which follows
+// its last line of before (the build date, line 193).
+inline std::vector<std::string> moreSettingsLines() {
+  return splitLines(manualFileText(man_moreSettings));
 }
 
 }  // namespace morvak::test

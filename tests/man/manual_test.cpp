@@ -27,6 +27,7 @@ using test::endCapture;
 using test::InDir;
 using test::KeysFrom;
 using test::readFile;
+using test::resetPager;
 using test::splitLines;
 using test::startCapture;
 using test::TempDir;
@@ -44,14 +45,10 @@ struct ManualTest : testing::Test {
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    lineNo = 0;
-    dest = 0;
-    ch = 'a';
+    resetPager();
   }
   void TearDown() override {
-    lineNo = 0;
-    ch = 'a';
-    dest = 0;
+    resetPager();
     cfg.expert.b = false;
   }
   // The console output of man_out called `times` times with `keys` at the prompts.
@@ -72,19 +69,7 @@ std::vector<std::string> withoutPrompts(std::string out) {
   return splitLines(out);
 }
 
-std::vector<std::string> referenceLines() {
-  std::FILE* f = std::tmpfile();
-  manFile = f;
-  dest = 1;
-  man_display();
-  dest = 0;
-  manFile = nullptr;
-  std::rewind(f);
-  std::string s;
-  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
-  std::fclose(f);
-  return splitLines(s);
-}
+std::vector<std::string> referenceLines() { return splitLines(test::manualFileText(man_display)); }
 
 std::string expandTabs(const std::string& l) {
   std::string out;

@@ -24,9 +24,7 @@ struct PagerTest : testing::Test {
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    lineNo = 0;
-    dest = 0;
-    ch = 'a';
+    test::resetPager();
     manFile = nullptr;
   }
   void TearDown() override {
@@ -119,9 +117,7 @@ TEST_F(PagerTest, FileDestinationWritesEveryLineWithoutPrompts) {
   EXPECT_EQ(ch, 'a');
   EXPECT_EQ(keys.unread(), "q");  // no key was read
 
-  std::rewind(f);
-  std::string content;
-  for (int c = std::getc(f); c != EOF; c = std::getc(f)) content += static_cast<char>(c);
+  const std::string content = test::streamText(f);
   std::fclose(f);
   manFile = nullptr;
   EXPECT_EQ(content, lines(1, 100));

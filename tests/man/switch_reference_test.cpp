@@ -22,9 +22,7 @@ using test::startCapture;
 // The lines of one row, printed to the console without any page prompt.
 std::vector<std::string> rowLines(std::string_view sw, std::string_view par,
                                   std::string_view action) {
-  lineNo = 0;
-  dest = 0;
-  ch = 'a';
+  test::resetPager();
   startCapture();
   wh(sw, par, action);
   std::vector<std::string> out = splitLines(endCapture());

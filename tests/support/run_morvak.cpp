@@ -80,7 +80,12 @@ RunResult runShell(const std::string& dir, const std::string& script) {
   return r;
 }
 
-QuietEditorGuard::QuietEditorGuard() {
+bool haveTool(const std::string& tool) {
+  const TempDir d;
+  return runShell(d.path, "command -v " + shellQuote(tool) + " >/dev/null").status == 0;
+}
+
+SavedEditorVariables::SavedEditorVariables() {
   if (const char* v = std::getenv("VISUAL")) {
     hadVisual = true;
     visual = v;
@@ -89,11 +94,9 @@ QuietEditorGuard::QuietEditorGuard() {
     hadEditor = true;
     editor = e;
   }
-  setenv("VISUAL", "true", 1);
-  setenv("EDITOR", "true", 1);
 }
 
-QuietEditorGuard::~QuietEditorGuard() {
+SavedEditorVariables::~SavedEditorVariables() {
   if (hadVisual) {
     setenv("VISUAL", visual.c_str(), 1);
   } else {
@@ -106,11 +109,23 @@ QuietEditorGuard::~QuietEditorGuard() {
   }
 }
 
+QuietEditorGuard::QuietEditorGuard() {
+  setenv("VISUAL", "true", 1);
+  setenv("EDITOR", "true", 1);
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string streamText(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s += static_cast<char>(c);
+  return s;
 }
 
 void writeFile(const std::string& path, const std::string& content) {
@@ -119,6 +134,13 @@ void writeFile(const std::string& path, const std::string& content) {
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::set<std::string> dirEntries(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,6 +1,9 @@
 // Runs the built program in a directory of its own and reads what it wrote.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,24 +43,44 @@ RunResult runMorvak(const std::string& dir, const std::vector<std::string>& args
 // together through a pipe).
 RunResult runShell(const std::string& dir, const std::string& script);
 
+// True when `tool` is a program on the PATH.
+bool haveTool(const std::string& tool);
+
+// VISUAL and EDITOR as they were when it was made; while it lives they may
+// be changed, and the old values come back at the end.
+struct SavedEditorVariables {
+  std::string visual, editor;
+  bool hadVisual = false, hadEditor = false;
+  SavedEditorVariables();
+  ~SavedEditorVariables();
+  SavedEditorVariables(const SavedEditorVariables&) = delete;
+  SavedEditorVariables& operator=(const SavedEditorVariables&) = delete;
+};
+
 // While it lives, VISUAL and EDITOR name `true`, so that the editor which
 // -icons starts returns at once; the old values come back at the end.
 struct QuietEditorGuard {
-  std::string visual, editor;
-  bool hadVisual = false, hadEditor = false;
+  SavedEditorVariables saved;
   QuietEditorGuard();
-  ~QuietEditorGuard();
-  QuietEditorGuard(const QuietEditorGuard&) = delete;
-  QuietEditorGuard& operator=(const QuietEditorGuard&) = delete;
 };
 
 std::string readFile(const std::string& path);
+// The text of an open stream from its start.
+std::string streamText(std::FILE* f);
 // True when part stands somewhere in text.
 inline bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
+// How often part stands in text, overlapping places counted.
+inline std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+// The names in a directory.
+std::set<std::string> dirEntries(const std::string& dir);
 // Lines of a text, split at line feeds (a final line end gives no empty line).
 std::vector<std::string> splitLines(const std::string& text);
 // A text in single quotes for /bin/sh.
