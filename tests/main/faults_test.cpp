@@ -28,17 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Three QSOs at the default (LOG-EQF) columns, under the default log name.
-const std::string logText =
-    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
-    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx (fer) call \\\n"
-    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
-    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
-
 // A log of 30,000 QSOs, read in several chunks.
 std::string largeLog() {
   std::string log;
-  for (int k = 0; k < 10000; ++k) log += logText.substr(logText.find('\n') + 1);
+  for (int k = 0; k < 10000; ++k) log += threeQsoLog.substr(threeQsoLog.find('\n') + 1);
   return log;
 }
 
@@ -79,7 +72,7 @@ std::vector<std::string> expand(std::vector<std::string> words, const std::strin
 void runFault(const Fault& f) {
   SCOPED_TRACE(f.what);
   TempDir d;
-  writeFile(d.file("K1EA.LOG"), logText);
+  writeFile(d.file("K1EA.LOG"), threeQsoLog);
   writeFile(d.file("MORVAK.ICS"), iconText);
   fs::copy_file(std::string(MORVAK_SOURCE_DIR) + "/tests/main/data/proof.eps", d.file("proof.eps"));
   const RunResult set = runMorvak(d.path, expand(f.settings, d.path));
@@ -140,7 +133,7 @@ TEST(Faults, DiskAndNames) {
        [](const TempDir& d) { ASSERT_EQ(link(d.file("K1EA.LOG").c_str(), d.file("hard.ps").c_str()), 0); }, {},
        "", 1, {"Output file hard.ps" + inputNote}, false, {"K1EA.LOG", "hard.ps"}, nullptr},
       {"log named like the document", {"-logfile=LOG.PS"},
-       [](const TempDir& d) { writeFile(d.file("LOG.PS"), logText); }, {}, "", 1,
+       [](const TempDir& d) { writeFile(d.file("LOG.PS"), threeQsoLog); }, {}, "", 1,
        {"Output file LOG.PS" + inputNote}, false, {"LOG.PS"}, nullptr},
       {"document named like the configuration", {"-dest=morvak.cfg"}, nullptr, {}, "", 1,
        {"Output file morvak.cfg" + inputNote}, false, {"K1EA.LOG"}, nullptr},
@@ -309,7 +302,7 @@ std::vector<std::string> leftovers(const std::string& dir) {
 void runAttack(const Attack& a) {
   SCOPED_TRACE(a.what);
   TempDir d;
-  writeFile(d.file("K1EA.LOG"), logText);
+  writeFile(d.file("K1EA.LOG"), threeQsoLog);
   const RunResult set = runMorvak(d.path, expand(a.settings, d.path));
   ASSERT_EQ(set.status, 0) << set.out;
   if (a.prepare) a.prepare(d);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
@@ -25,19 +26,6 @@ namespace morvak::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Three QSOs at the default (LOG-EQF) columns, under the default log name.
-const std::string logText =
-    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
-    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx (fer) call \\\n"
-    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
-    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
-
-std::set<std::string> entries(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
 
 // A run that gives up after 30 seconds (status 124) instead of hanging.
 RunResult runWithTimeout(const std::string& dir, const std::vector<std::string>& words) {
@@ -52,7 +40,7 @@ RunResult runWithTimeout(const std::string& dir, const std::vector<std::string>&
 
 // A directory with the log and a configuration of a first run.
 void prepare(const TempDir& d) {
-  writeFile(d.file("K1EA.LOG"), logText);
+  writeFile(d.file("K1EA.LOG"), threeQsoLog);
   ASSERT_EQ(runMorvak(d.path, {"-mysig=LA1OLD"}).status, 0);
 }
 
@@ -105,7 +93,7 @@ TEST(FileSafety, ConfigurationThatIsNotARegularFileIsRefused) {
         std::printf("[  SKIPPED ] %s: needs the superuser\n", c.what);
         break;
       }
-      const std::set<std::string> before = entries(d.path);
+      const std::set<std::string> before = dirEntries(d.path);
       const RunResult r = runWithTimeout(d.path, words);
       EXPECT_EQ(r.status, 1) << r.out;
       EXPECT_TRUE(contains(r.out, std::string("\nThe configuration file morvak.cfg cannot be read: ") + c.reason +
@@ -113,7 +101,7 @@ TEST(FileSafety, ConfigurationThatIsNotARegularFileIsRefused) {
           << r.out;
       EXPECT_FALSE(contains(r.out, "secret-line")) << r.out;
       EXPECT_FALSE(contains(r.out, "Error in writing")) << r.out;
-      EXPECT_EQ(entries(d.path), before);  // no LOG.PS, no temporary file, nothing made
+      EXPECT_EQ(dirEntries(d.path), before);  // no LOG.PS, no temporary file, nothing made
       if (fs::exists(d.file("private"))) {
         EXPECT_EQ(readFile(d.file("private")), "secret-line\n");
       }
@@ -137,11 +125,11 @@ TEST(FileSafety, OwnLinkIsWrittenThroughAndKept) {
     const auto lines = splitLines(readFile(d.file("settings/real.cfg")));
     ASSERT_EQ(lines.size(), 48u);
     EXPECT_EQ(lines[1], "LA1NEW");
-    EXPECT_EQ(entries(d.file("settings")), std::set<std::string>{"real.cfg"});
+    EXPECT_EQ(dirEntries(d.file("settings")), std::set<std::string>{"real.cfg"});
   }
   {
     TempDir d;
-    writeFile(d.file("K1EA.LOG"), logText);
+    writeFile(d.file("K1EA.LOG"), threeQsoLog);
     ASSERT_EQ(symlink("made.cfg", d.file("morvak.cfg").c_str()), 0);
     const RunResult r = runWithTimeout(d.path, {});
     EXPECT_EQ(r.status, 0) << r.out;
@@ -206,7 +194,7 @@ TEST(FileSafety, TerminatedRunLeavesNoTemporaryConfiguration) {
   // Wait until the temporary file is there, then end the run.
   bool held = false;
   for (int k = 0; k < 200 && !held; ++k) {
-    for (const std::string& n : entries(d.path))
+    for (const std::string& n : dirEntries(d.path))
       if (n.rfind("morvak.cfg.", 0) == 0) held = true;
     if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -219,7 +207,7 @@ TEST(FileSafety, TerminatedRunLeavesNoTemporaryConfiguration) {
   EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM) || (WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGTERM))
       << raw;
   // The run's lock file may stay behind: the next run takes it over.
-  std::set<std::string> left = entries(d.path);
+  std::set<std::string> left = dirEntries(d.path);
   left.erase("morvak.lck");
   EXPECT_EQ(left, (std::set<std::string>{"K1EA.LOG", "morvak.cfg", "run.pid"}));
   EXPECT_EQ(readFile(d.file("morvak.cfg")), old);

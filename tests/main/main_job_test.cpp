@@ -210,11 +210,17 @@ TEST(MainJob, DayWithATrailingBlankIsStoredWithoutIt) {
   EXPECT_EQ(r.status, 0);
 }
 
+// The run of a log of three QSOs after a run that stored `dest` as the
+// document's name.
+RunResult runToDocument(const TempDir& dir, const std::string& dest) {
+  writeFile(dir.file("K1EA.LOG"), eqfLog(3));
+  runMorvak(dir.path, {"-dest=" + dest});
+  return runMorvak(dir.path, {});
+}
+
 TEST(MainJob, DocumentThatCannotBeCreatedStopsTheCardGeneration) {
   TempDir dir;
-  writeFile(dir.file("K1EA.LOG"), eqfLog(3));
-  runMorvak(dir.path, {"-dest=nodir/LOG.PS"});
-  const RunResult r = runMorvak(dir.path, {});
+  const RunResult r = runToDocument(dir, "nodir/LOG.PS");
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(contains(r.out, "Creating nodir/LOG.PS From empty.\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "Finished")) << r.out;
@@ -224,9 +230,7 @@ TEST(MainJob, DocumentThatCannotBeCreatedStopsTheCardGeneration) {
 
 TEST(MainJob, WriteErrorOfTheDocumentFailsTheRun) {
   TempDir dir;
-  writeFile(dir.file("K1EA.LOG"), eqfLog(3));
-  runMorvak(dir.path, {"-dest=/dev/full"});
-  const RunResult r = runMorvak(dir.path, {});
+  const RunResult r = runToDocument(dir, "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(contains(r.out, "\nError in writing to PostScript file /dev/full\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "Finished")) << r.out;

@@ -27,13 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Three QSOs at the default (LOG-EQF) columns, under the default log name:
-// four cards on two sheets.
-const std::string logText =
-    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
-    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx (fer) call \\\n"
-    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
-    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
 const std::string finished = "\nFinished, 4 cards generated.\n";
 const std::string waitLine = "Another run of morvak is at work here; waiting for it to end";
 
@@ -80,7 +73,7 @@ int waitFor(pid_t pid) {
 struct RunDir {
   TempDir d;
   explicit RunDir(const std::vector<std::string>& words) {
-    writeFile(d.file("K1EA.LOG"), logText);
+    writeFile(d.file("K1EA.LOG"), threeQsoLog);
     const RunResult set = runMorvak(d.path, words);
     EXPECT_EQ(set.status, 0) << set.out;
   }
@@ -285,26 +278,34 @@ TEST(RunFaults, SecondRunWaitsForTheLock) {
   }
 }
 
+// Starts `runs` runs in `d` together, each storing one of two settings
+// (-mysig and -myname by turns): every run ends well, and morvak.cfg holds
+// the 48 lines with both settings, as each run read what the run before it
+// stored.
+void expectRunsTakeTurns(const TempDir& d, int runs) {
+  std::vector<pid_t> pids;
+  std::vector<std::string> files;
+  for (int k = 0; k < runs; ++k) {
+    files.push_back(d.path + ".out" + std::to_string(k));
+    files.push_back(d.path + ".err" + std::to_string(k));
+    pids.push_back(startMorvak(d.path, {k % 2 == 0 ? "-mysig=LA1EVN" : "-myname=Odd"}, files[files.size() - 2],
+                               files.back()));
+  }
+  for (pid_t pid : pids) EXPECT_EQ(waitFor(pid), 0);
+  for (const std::string& f : files) std::remove(f.c_str());
+  const auto lines = splitLines(readFile(d.file("morvak.cfg")));
+  ASSERT_EQ(lines.size(), 48u);
+  // No update is lost.
+  EXPECT_EQ(lines[1], "LA1EVN");
+  EXPECT_EQ(lines[2], "Odd");
+}
+
 // Many runs started together hand the lock file on from one to the next
 // (each removes it at its end): every run finishes, none loses the update of
 // another, and no lock file is left.
 TEST(RunFaults, RunsStartedTogetherTakeTurns) {
   RunDir r({});
-  std::vector<pid_t> pids;
-  std::vector<std::string> files;
-  for (int k = 0; k < 16; ++k) {
-    files.push_back(r.d.path + ".out" + std::to_string(k));
-    files.push_back(r.d.path + ".err" + std::to_string(k));
-    pids.push_back(startMorvak(r.d.path, {k % 2 == 0 ? "-mysig=LA1EVN" : "-myname=Odd"}, files[files.size() - 2],
-                               files.back()));
-  }
-  for (pid_t pid : pids) EXPECT_EQ(waitFor(pid), 0);
-  for (const std::string& f : files) std::remove(f.c_str());
-  const auto lines = splitLines(readFile(r.d.file("morvak.cfg")));
-  ASSERT_EQ(lines.size(), 48u);
-  // Each run read the settings the run before it stored: no update is lost.
-  EXPECT_EQ(lines[1], "LA1EVN");
-  EXPECT_EQ(lines[2], "Odd");
+  ASSERT_NO_FATAL_FAILURE(expectRunsTakeTurns(r.d, 16));
   EXPECT_FALSE(fs::exists(fs::symlink_status(r.d.file("morvak.lck"))));
 }
 
@@ -360,20 +361,7 @@ TEST(RunFaults, LockFileWithoutRightsStillKeepsRunsApart) {
   std::remove(err.c_str());
   EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "LA1NEW");
   // Runs started together lose no update of one another.
-  std::vector<pid_t> pids;
-  std::vector<std::string> files;
-  for (int k = 0; k < 8; ++k) {
-    files.push_back(r.d.path + ".out" + std::to_string(k));
-    files.push_back(r.d.path + ".err" + std::to_string(k));
-    pids.push_back(startMorvak(r.d.path, {k % 2 == 0 ? "-mysig=LA1EVN" : "-myname=Odd"}, files[files.size() - 2],
-                               files.back()));
-  }
-  for (pid_t pid : pids) EXPECT_EQ(waitFor(pid), 0);
-  for (const std::string& f : files) std::remove(f.c_str());
-  const auto lines = splitLines(readFile(r.d.file("morvak.cfg")));
-  ASSERT_EQ(lines.size(), 48u);
-  EXPECT_EQ(lines[1], "LA1EVN");
-  EXPECT_EQ(lines[2], "Odd");
+  ASSERT_NO_FATAL_FAILURE(expectRunsTakeTurns(r.d, 8));
   struct stat st {};
   ASSERT_EQ(stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0u);
@@ -386,7 +374,7 @@ TEST(RunFaults, LockFileWithoutRightsStillKeepsRunsApart) {
 // the sent log is the one before or the whole new one.
 TEST(RunFaults, EndingSignalsAtRandomMomentsLeaveWholeFiles) {
   RunDir r({"-new=0", "-sentlog=sent.adi", "-logfile=BIG.LOG"});
-  std::string log = logText.substr(0, logText.find('\n') + 1);
+  std::string log = threeQsoLog.substr(0, threeQsoLog.find('\n') + 1);
   constexpr int qsos = 200000;
   for (int k = 0; k < qsos; ++k) {
     char date[16], time[8];

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ps/ps_file.hpp"
+#include "support/ascii85_decode.hpp"
 
 namespace morvak {
 namespace {
+
+using test::decodeAscii85;
 
 // What writeAscii85Lines writes for the bytes, through a document in memory.
 std::string written(const std::string& bytes) {
@@ -22,32 +24,6 @@ std::string written(const std::string& bytes) {
   PS_close(doc);
   std::string out(data, size);
   std::free(data);
-  return out;
-}
-
-// The bytes of ASCII85 text up to "~>", blanks and line ends skipped.
-std::string decoded(const std::string& text) {
-  std::string out;
-  uint64_t group = 0;
-  int n = 0;
-  for (std::size_t k = 0; k < text.size() && text.compare(k, 2, "~>") != 0; ++k) {
-    const char c = text[k];
-    if (c == ' ' || c == '\n') continue;
-    if (c == 'z' && n == 0) {
-      out.append(4, '\0');
-      continue;
-    }
-    group = group * 85 + static_cast<uint64_t>(c - '!');
-    if (++n == 5) {
-      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-      group = 0;
-      n = 0;
-    }
-  }
-  if (n > 0) {
-    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
-    for (int b = 3; b > 3 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-  }
   return out;
 }
 
@@ -63,7 +39,7 @@ TEST(Ascii85, LinesAndBytes) {
     const std::string text = written(bytes);
     ASSERT_GE(text.size(), 4u);
     EXPECT_EQ(text.substr(text.size() - 3), "~>\n");
-    EXPECT_EQ(decoded(text), bytes);
+    EXPECT_EQ(decodeAscii85(text), bytes);
     std::size_t start = 0;
     while (start < text.size()) {
       const std::size_t end = text.find('\n', start);

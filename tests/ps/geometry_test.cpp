@@ -15,6 +15,7 @@
 #include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
+#include "support/ps_document_test.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
@@ -50,19 +51,7 @@ Rect shifted(const Rect& r, int perSheet, int x, int y) {
   return {r.x0 + dx, r.x1 + dx, r.y0 + dy, r.y1 + dy};
 }
 
-class Geometry : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    cfg.dest.s = dir.file("LOG.PS");
-    ASSERT_TRUE(loadCfg(cfg.frame, "1"));
-    ASSERT_TRUE(loadCfg(cfg.corners, "0"));
-    ASSERT_TRUE(selectCfg(cfg.logo, "0"));
-  }
-  test::TempDir dir;
-  Document doc;
-};
+class Geometry : public test::FrameSheetTest {};
 
 constexpr int dpi = 72;
 
@@ -80,16 +69,6 @@ void checkFrames(const test::Raster& page, const Layout& layout, const std::vect
                      frames);
 }
 
-void writeSheet(int perSheet) {
-  Document doc;
-  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
-  for (int n = 1; n <= perSheet; ++n)
-    oPS(doc, "posCard" + std::to_string(n) +
-               " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
-               (n == perSheet ? "1" : "") + "card");
-  ASSERT_TRUE(PS_close(doc));
-}
-
 TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
   std::vector<Layout> all(std::begin(layouts), std::end(layouts));
   // The offsets only shift the sheet.
@@ -104,7 +83,7 @@ TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
     ASSERT_TRUE(loadCfg(cfg.edge, layout.edge ? "1" : "0"));
     ASSERT_TRUE(loadCfg(cfg.x_offset, std::to_string(layout.x)));
     ASSERT_TRUE(loadCfg(cfg.y_offset, std::to_string(layout.y)));
-    writeSheet(layout.perSheet);
+    test::writeSheets(doc, 1);
     ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 1));
     const test::Raster page = grayPage(cfg.dest.s, 1);
     ASSERT_EQ(page.width, 595);
@@ -119,12 +98,7 @@ TEST_F(Geometry, FramesLieWhereTheLayoutPutsThem) {
 // The next sheet starts again from the page's own coordinates.
 TEST_F(Geometry, SecondSheetRepeatsTheFirst) {
   ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, "4"));
-  ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
-  for (int sheet = 0; sheet < 2; ++sheet)
-    for (int n = 1; n <= 4; ++n)
-      oPS(doc, "posCard" + std::to_string(n) + " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
-                 (n == 4 ? "1" : "") + "card");
-  ASSERT_TRUE(PS_close(doc));
+  ASSERT_NO_FATAL_FAILURE(test::writeSheets(doc, 2));
   ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 2));
   const test::Raster first = grayPage(cfg.dest.s, 1);
   const test::Raster second = grayPage(cfg.dest.s, 2);

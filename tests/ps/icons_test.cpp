@@ -18,12 +18,15 @@
 #include "cfg/build_info.hpp"
 #include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
+#include "support/ascii85_decode.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 #include "util/exit_status.hpp"
 
 namespace morvak {
 namespace {
+
+using test::decodeAscii85;
 
 // What setIcons writes into a fresh icon definition file.
 std::string header() {
@@ -82,33 +85,6 @@ std::vector<Entry> entries() {
   std::vector<Entry> all;
   for (const IconEntry& e : read) all.push_back({e.name, e.x, e.y, e.scale});
   return all;
-}
-
-// The bytes of ASCII85 text up to its "~>", white space skipped.
-std::string decodeAscii85(std::string_view text) {
-  std::string out;
-  uint32_t group = 0;
-  int n = 0;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    if (c == '~') break;
-    if (c == ' ' || c == '\n') continue;
-    if (c == 'z' && n == 0) {
-      out.append(4, '\0');
-      continue;
-    }
-    group = group * 85 + static_cast<uint32_t>(c - '!');
-    if (++n == 5) {
-      for (int b = 3; b >= 0; --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-      group = 0;
-      n = 0;
-    }
-  }
-  if (n > 0) {
-    for (int pad = n; pad < 5; ++pad) group = group * 85 + 84;
-    for (int b = 3; b >= 4 - (n - 1); --b) out += static_cast<char>((group >> (8 * b)) & 0xFF);
-  }
-  return out;
 }
 
 // The icon lines written into the prolog (the procedures and the stored
@@ -522,33 +498,15 @@ TEST_F(IconTest, DocumentWithTwoImages) {
 // setIcons with an editor that only notes what it was asked to open.
 class SetIconsTest : public IconTest {
  protected:
-  std::string oldVisual, oldEditor;
-  bool hadVisual = false, hadEditor = false;
+  test::SavedEditorVariables saved;
 
   void SetUp() override {
     IconTest::SetUp();
-    if (const char* v = std::getenv("VISUAL")) {
-      hadVisual = true;
-      oldVisual = v;
-    }
-    if (const char* e = std::getenv("EDITOR")) {
-      hadEditor = true;
-      oldEditor = e;
-    }
     test::writeFile("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " +
                                      test::shellQuote(dir.file("edited")) + "\n");
     ASSERT_EQ(chmod("editor.sh", 0755), 0);
     unsetenv("VISUAL");
     setenv("EDITOR", dir.file("editor.sh").c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadVisual) setenv("VISUAL", oldVisual.c_str(), 1);
-    if (hadEditor) {
-      setenv("EDITOR", oldEditor.c_str(), 1);
-    } else {
-      unsetenv("EDITOR");
-    }
-    IconTest::TearDown();
   }
   std::string edited() { return test::readFile(dir.file("edited")); }
 };

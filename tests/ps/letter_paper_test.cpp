@@ -17,6 +17,7 @@
 #include "ps/placement.hpp"
 #include "ps/ps_file.hpp"
 #include "support/ghostscript.hpp"
+#include "support/ps_document_test.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak {
@@ -50,15 +51,10 @@ const Layout layouts[] = {
      {{45, 297, -7, 387}, {45, 297, 405, 799}, {315, 567, 405, 799}, {315, 567, -7, 387}}},
 };
 
-class LetterPaper : public ::testing::Test {
+class LetterPaper : public test::FrameSheetTest {
  protected:
   void SetUp() override {
-    fillBuildInfo();
-    cfg_setDef();
-    cfg.dest.s = dir.file("LOG.PS");
-    ASSERT_TRUE(loadCfg(cfg.frame, "1"));
-    ASSERT_TRUE(loadCfg(cfg.corners, "0"));
-    ASSERT_TRUE(selectCfg(cfg.logo, "0"));
+    FrameSheetTest::SetUp();
     doc.letterPaper = true;
   }
 
@@ -69,24 +65,12 @@ class LetterPaper : public ::testing::Test {
     ASSERT_TRUE(loadCfg(cfg.y_offset, std::to_string(y)));
   }
 
-  void writeSheet(int perSheet) {
-    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
-    for (int n = 1; n <= perSheet; ++n)
-      oPS(doc, "posCard" + std::to_string(n) +
-                 " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
-                 (n == perSheet ? "1" : "") + "card");
-    ASSERT_TRUE(PS_close(doc));
-  }
-
   std::string document() const {
     std::ifstream in(cfg.dest.s, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
   }
-
-  test::TempDir dir;
-  Document doc;
 };
 
 // The frames of one sheet, edge by edge; an edge beyond or on the border of
@@ -118,7 +102,7 @@ TEST_F(LetterPaper, EveryCardOfEveryLayoutLiesCentredOnTheSheet) {
         std::to_string(layout.perSheet) + " cards, edge " + (layout.edge ? "on" : "off");
     expectCentred(layout);
     configure(layout.perSheet, layout.edge);
-    writeSheet(layout.perSheet);
+    test::writeSheets(doc, 1);
     ASSERT_TRUE(test::printsCleanly(cfg.dest.s, 1)) << what;
     const test::Raster page = test::renderGray(cfg.dest.s, dpi);
     ASSERT_EQ(page.width, 612) << what;
@@ -132,7 +116,7 @@ TEST_F(LetterPaper, EveryCardOfEveryLayoutLiesCentredOnTheSheet) {
 TEST_F(LetterPaper, OffsetsShiftTheSheetAsOnA4) {
   for (const Layout& layout : {layouts[0], layouts[4], layouts[6]}) {
     configure(layout.perSheet, layout.edge, 10, -5);
-    writeSheet(layout.perSheet);
+    test::writeSheets(doc, 1);
     const double dx = layout.perSheet == 3 ? -5 : -10;
     const double dy = layout.perSheet == 3 ? 10 : -5;
     std::vector<Rect> moved;
@@ -144,7 +128,7 @@ TEST_F(LetterPaper, OffsetsShiftTheSheetAsOnA4) {
 
 TEST_F(LetterPaper, TheDocumentAsksForTheSize) {
   configure(2, false);
-  writeSheet(2);
+  test::writeSheets(doc, 1);
   const std::string text = document();
   EXPECT_NE(text.find("%%Created by morvak, compilation: " + std::string(compile_date) +
                       "\n%%DocumentMedia: Letter 612 792 0 () ()\n"),
@@ -154,7 +138,7 @@ TEST_F(LetterPaper, TheDocumentAsksForTheSize) {
   EXPECT_LT(request, text.find("/posCard1")) << "asked for before the prolog";
 
   doc.letterPaper = false;
-  writeSheet(2);
+  test::writeSheets(doc, 1);
   const std::string a4 = document();
   EXPECT_EQ(a4.find("DocumentMedia"), std::string::npos);
   EXPECT_EQ(a4.find("setpagedevice"), std::string::npos);
@@ -164,7 +148,7 @@ TEST_F(LetterPaper, TheDocumentAsksForTheSize) {
 // cards all the same on its own paper.
 TEST_F(LetterPaper, APrinterThatRefusesTheSizeGoesOn) {
   configure(4, true);
-  writeSheet(4);
+  test::writeSheets(doc, 1);
   const std::string text = document();
   for (const char* printer : {"/setpagedevice {pop /setpagedevice errordict /rangecheck get exec} def\n",
                               "/setpagedevice {pop 1 0 idiv} def\n"}) {
@@ -177,7 +161,7 @@ TEST_F(LetterPaper, APrinterThatRefusesTheSizeGoesOn) {
 // ps2pdf gives a Letter page whatever paper the system is set to.
 TEST_F(LetterPaper, Ps2pdfMakesALetterPageOnAnyDefaultPaper) {
   configure(2, true);
-  writeSheet(2);
+  test::writeSheets(doc, 1);
   for (const char* paper : {"letter", "a4"}) {
     const std::string pdf = dir.file(std::string("cards-") + paper + ".pdf");
     const std::string command = std::string("ps2pdf -dCompressPages=false -sPAPERSIZE=") + paper +

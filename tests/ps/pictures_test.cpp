@@ -12,34 +12,12 @@
 #include <vector>
 
 #include "ps/pictures.hpp"
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
 namespace {
-
-// Four QSOs at the default (LOG-EQF) columns.
-const std::string logText =
-    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
-    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx\n"
-    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
-    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n"
-    "22Jun 98 00:01 LA9XYZ     14.025 CW   599\n";
-
-bool haveTool(const std::string& tool) {
-  const TempDir d;
-  return runShell(d.path, "command -v " + tool + " >/dev/null").status == 0;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 constexpr Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
     black{0, 0, 0};
@@ -67,12 +45,15 @@ struct Kind {
   int orientation = 0;  // JPEG: an Exif orientation added to the file
 };
 
+// The colour picture as cjpeg writes it; the Exif orientations are put into
+// this file.
+const char* const cjpegRgb = "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg";
+
 #define CONVERT_PNG(type, depth) \
   "convert colour.png -define png:color-type=" #type " -define png:bit-depth=" #depth
 
 const Kind kinds[] = {
-    {"JPEG RGB, cjpeg", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg", "k.jpg",
-     {red, green, blue, white}},
+    {"JPEG RGB, cjpeg", "cjpeg", cjpegRgb, "k.jpg", {red, green, blue, white}},
     {"JPEG gray, cjpeg", "cjpeg", "convert gray.png pgm:- | cjpeg -grayscale -quality 95 > k.jpg",
      "k.jpg", {black, white, white, black}},
     {"JPEG progressive, cjpeg", "cjpeg",
@@ -81,20 +62,13 @@ const Kind kinds[] = {
     // Ghostscript shows the inks of CMYK red, green and blue in these colours.
     {"JPEG CMYK (Adobe), convert", "convert", "convert colour.png -colorspace CMYK -quality 95 k.jpg",
      "k.jpg", {{237, 28, 36}, {0, 166, 80}, {46, 48, 146}, white}},
-    {"JPEG, Exif orientation 2", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {green, red, white, blue}, 0, -1, 0, 2},
-    {"JPEG, Exif orientation 3", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {white, blue, green, red}, 0, -1, 0, 3},
-    {"JPEG, Exif orientation 4", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {blue, white, red, green}, 0, -1, 0, 4},
-    {"JPEG, Exif orientation 5", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {red, blue, green, white}, 0, -1, 0, 5},
-    {"JPEG, Exif orientation 6", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {blue, red, white, green}, 0, -1, 0, 6},
-    {"JPEG, Exif orientation 7", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {white, green, blue, red}, 0, -1, 0, 7},
-    {"JPEG, Exif orientation 8", "cjpeg", "convert colour.png ppm:- | cjpeg -quality 95 > k.jpg",
-     "k.jpg", {green, white, red, blue}, 0, -1, 0, 8},
+    {"JPEG, Exif orientation 2", "cjpeg", cjpegRgb, "k.jpg", {green, red, white, blue}, 0, -1, 0, 2},
+    {"JPEG, Exif orientation 3", "cjpeg", cjpegRgb, "k.jpg", {white, blue, green, red}, 0, -1, 0, 3},
+    {"JPEG, Exif orientation 4", "cjpeg", cjpegRgb, "k.jpg", {blue, white, red, green}, 0, -1, 0, 4},
+    {"JPEG, Exif orientation 5", "cjpeg", cjpegRgb, "k.jpg", {red, blue, green, white}, 0, -1, 0, 5},
+    {"JPEG, Exif orientation 6", "cjpeg", cjpegRgb, "k.jpg", {blue, red, white, green}, 0, -1, 0, 6},
+    {"JPEG, Exif orientation 7", "cjpeg", cjpegRgb, "k.jpg", {white, green, blue, red}, 0, -1, 0, 7},
+    {"JPEG, Exif orientation 8", "cjpeg", cjpegRgb, "k.jpg", {green, white, red, blue}, 0, -1, 0, 8},
     // netpbm's pnmtopng writes the smallest depth that holds every value:
     // one pixel of a gray between black and white asks for 2, 4 or 16 bits
     // (-force: and no palette).
@@ -382,7 +356,7 @@ TEST(Pictures, EveryKindOnTwoCardsInEveryLayout) {
     std::string ics = "; every kind of picture\n";
     std::vector<ClearMade> clear;
     const std::vector<Made> made = makePictures(d, ics, clear);
-    writeFile(d.file("log.txt"), logText);
+    writeFile(d.file("log.txt"), fourQsoLog);
     writeFile(d.file("MORVAK.ICS"), ics);
     const std::string cards = "-qsls=" + std::to_string(layout);
     ASSERT_EQ(runMorvak(d.path, {cards, "-logfile=log.txt", "-logo=0", "-dest=PLAIN.PS"}).status, 0);
@@ -467,7 +441,7 @@ TEST(Pictures, PhotoBehindEveryCard) {
                      ", rows " + std::to_string(rows));
         const TempDir d;
         ASSERT_EQ(runShell(d.path, makePhoto).status, 0);
-        writeFile(d.file("log.txt"), logText);
+        writeFile(d.file("log.txt"), fourQsoLog);
         const std::string onOff = edge ? "1" : "0";
         ASSERT_EQ(runMorvak(d.path, {"-qsls=" + std::to_string(layout), "-logfile=log.txt",
                                      "-logo=0", "-edge=" + onOff, "-frame=" + onOff,
@@ -599,7 +573,7 @@ TEST(Pictures, ThoseThatCannotBeDrawnAreNamedAndLeftOut) {
     } else {
       makeBadByHand(d, b);
     }
-    writeFile(d.file("log.txt"), logText);
+    writeFile(d.file("log.txt"), fourQsoLog);
     // As an entry between two good ones, and as the photo behind the card.
     writeFile(d.file("MORVAK.ICS"), "k.jpg 30 30 40pt\n" + std::string(b.file) +
                                          " 100 30 40pt\nk.png 170 30 40pt\n");
@@ -612,7 +586,7 @@ TEST(Pictures, ThoseThatCannotBeDrawnAreNamedAndLeftOut) {
     EXPECT_TRUE(contains(r.out, "Finished, 4 cards generated.")) << r.out;
     const std::string message = "Picture " + std::string(b.file) + " left out: " + b.reason;
     if (*b.reason != '\0') {
-      EXPECT_EQ(countOf(r.out, message), 2) << r.out;
+      EXPECT_EQ(countOf(r.out, message), 2u) << r.out;
     } else {
       EXPECT_FALSE(contains(r.out, "left out")) << r.out;
     }
@@ -647,7 +621,7 @@ TEST(Pictures, PhotoOfEachKind) {
     SCOPED_TRACE(k.what);
     const TempDir d;
     ASSERT_EQ(runShell(d.path, std::string(makePhoto) + " && " + k.command).status, 0);
-    writeFile(d.file("log.txt"), logText);
+    writeFile(d.file("log.txt"), fourQsoLog);
     ASSERT_EQ(runMorvak(d.path, {"-logfile=log.txt", "-logo=0", "-photo=" + std::string(k.file)}).status, 0);
     const RunResult r = runMorvak(d.path, {});
     ASSERT_EQ(r.status, 0) << r.out;
@@ -674,7 +648,7 @@ TEST(Pictures, SizesFromResolutionAndUnits) {
                                  " && convert colour.png eps2:c.eps")
                 .status,
             0);
-  writeFile(d.file("log.txt"), logText);
+  writeFile(d.file("log.txt"), fourQsoLog);
   writeFile(d.file("MORVAK.ICS"), "c144.png 10 20 1\nc36.jpg 30 40 0.5\nc144.png 50 60 2in\n"
                                   "c36.jpg 70 80 25.4mm\nc.eps 90 100 2.5cm\nc.eps 110 120 0mm\n");
   ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-logfile=log.txt", "-logo=0"}).status, 0);

@@ -26,15 +26,7 @@ class Prolog : public test::PsDocumentTest {
  protected:
   // Writes a document of `sheets` full sheets of cards and returns its text.
   std::string document(int sheets = 0) {
-    EXPECT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
-    const int perSheet = cfg.cardsPerSheet.i;
-    for (int card = 0; card < sheets * perSheet; ++card) {
-      const int n = card % perSheet + 1;
-      oPS(doc, "posCard" + std::to_string(n) +
-                 " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" +
-                 (n == perSheet ? "1" : "") + "card");
-    }
-    EXPECT_TRUE(PS_close(doc));
+    test::writeSheets(doc, sheets);
     return test::readFile(cfg.dest.s);
   }
   Lines prolog() { return test::splitLines(document()); }

@@ -20,11 +20,7 @@ namespace {
 
 class PsFile : public test::PsDocumentTest {};
 
-std::string cardRecord(int n, bool last) {
-  return "posCard" + std::to_string(n) +
-         " (N0CALL) (599) (CW) (14.025) (12:34) (01) (Jan) (1998) print" + (last ? "1" : "") +
-         "card";
-}
+using test::cardRecord;
 
 // Runs a function with the current directory set to `path`.
 template <typename F>
@@ -194,13 +190,8 @@ TEST_F(PsFile, RefusesToOverwriteAnInputFile) {
 TEST_F(PsFile, WholeDocumentsPrintTheirSheets) {
   for (int perSheet = 1; perSheet <= 4; ++perSheet) {
     ASSERT_TRUE(loadCfg(cfg.cardsPerSheet, std::to_string(perSheet)));
-    ASSERT_TRUE(PS_print_header(doc, runFilesOfSettings(ConfigFileState{})));
     const int sheets = 3;
-    for (int card = 0; card < sheets * perSheet; ++card) {
-      const int n = card % perSheet + 1;
-      oPS(doc, cardRecord(n, n == perSheet));
-    }
-    ASSERT_TRUE(PS_close(doc));
+    ASSERT_NO_FATAL_FAILURE(test::writeSheets(doc, sheets));
     EXPECT_TRUE(test::printsCleanly(cfg.dest.s, sheets)) << perSheet << " cards per sheet";
   }
 }

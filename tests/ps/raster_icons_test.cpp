@@ -7,24 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/card_logs.hpp"
 #include "support/ghostscript.hpp"
 #include "support/run_morvak.hpp"
 
 namespace morvak::test {
 namespace {
-
-// Four QSOs at the default (LOG-EQF) columns: two sheets of two cards.
-const std::string logText =
-    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
-    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx\n"
-    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
-    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n"
-    "22Jun 98 00:01 LA9XYZ     14.025 CW   599\n";
-
-bool haveTool(const std::string& tool) {
-  const TempDir d;
-  return runShell(d.path, "command -v " + tool + " >/dev/null").status == 0;
-}
 
 // The picture of every image: 40 by 40 pixels, dark (gray 13, a CR byte in
 // binary data) at the top left and the bottom right, white elsewhere.
@@ -95,7 +83,7 @@ TEST(RasterIcons, EveryFormDrawsOnEveryCard) {
     if (f.holdsCR) {
       ASSERT_NE(eps.find('\r'), std::string::npos);
     }
-    writeFile(d.file("log.txt"), logText);
+    writeFile(d.file("log.txt"), fourQsoLog);
     writeFile(d.file("MORVAK.ICS"), "; one image\nimg.eps 300 40 1\n");
     ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-qsls=2", "-logfile=log.txt", "-logo=0"}).status, 0);
     const RunResult r = runMorvak(d.path, {});
@@ -114,7 +102,7 @@ TEST(RasterIcons, PdfOfTheDocument) {
   const QuietEditorGuard quiet;
   const TempDir d;
   ASSERT_EQ(runShell(d.path, std::string(makePicture) + " && convert pic.pgm eps2:img.eps").status, 0);
-  writeFile(d.file("log.txt"), logText);
+  writeFile(d.file("log.txt"), fourQsoLog);
   writeFile(d.file("MORVAK.ICS"), "img.eps 300 40 1\n");
   ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-qsls=2", "-logfile=log.txt", "-logo=0"}).status, 0);
   ASSERT_EQ(runMorvak(d.path, {}).status, 0);
@@ -138,7 +126,7 @@ TEST(RasterIcons, LargeImage) {
       "-geometry 320x320+40+40 -composite eps2:img.eps";
   ASSERT_EQ(runShell(d.path, script).status, 0);
   ASSERT_GT(readFile(d.file("img.eps")).size(), 2 * 65535u);
-  writeFile(d.file("log.txt"), logText);
+  writeFile(d.file("log.txt"), fourQsoLog);
   // At scale 1/8 the middle 320 points come to lie on 300..340, 40..80.
   writeFile(d.file("MORVAK.ICS"), "img.eps 295 35 0.125\n");
   ASSERT_EQ(runMorvak(d.path, {"-icons=1", "-qsls=2", "-logfile=log.txt", "-logo=0"}).status, 0);

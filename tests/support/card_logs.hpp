@@ -10,6 +10,24 @@
 
 namespace morvak::test {
 
+// Three QSOs at the default (LOG-EQF) columns under a heading line, the
+// first with a remark that ends in a backslash: four cards on two sheets at
+// the default settings.
+inline const std::string threeQsoLog =
+    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
+    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx (fer) call \\\n"
+    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
+    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n";
+
+// Four QSOs at the default (LOG-EQF) columns under a heading line: two
+// sheets of two cards at the default settings.
+inline const std::string fourQsoLog =
+    "Date     UTC   Call       Freq   Mode Rpt  Remarks\n"
+    "03Mar 98 07:12 OZ9QXA     3.525  CW   579  tnx\n"
+    "14Mar 98 18:47 G9QZD      7.055  SSB  57 \n"
+    "21Jun 98 23:59 OY9ZZM     50.110 CW   519  es 73\n"
+    "22Jun 98 00:01 LA9XYZ     14.025 CW   599\n";
+
 // A line of a LOG-EQF log at the default positions: date "03Mar 98",
 // time "07:12", then the call, frequency, mode and report columns.
 std::string eqfLine(const std::string& date, const std::string& time, const std::string& call,

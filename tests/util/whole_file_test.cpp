@@ -20,18 +20,13 @@ namespace morvak {
 namespace {
 
 namespace fs = std::filesystem;
+using test::dirEntries;
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
 const std::string oldText = "old contents\n";
 const std::string newText = "new contents\nin two lines\n";
-
-std::set<std::string> entries(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
 
 bool isLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
 
@@ -79,7 +74,7 @@ std::vector<NameCase> nameCases() {
          EXPECT_TRUE(isLink(d.file("f")));
          EXPECT_TRUE(isLink(d.file("sub/inner")));
          EXPECT_EQ(readFile(d.file("sub/real")), newText);
-         EXPECT_EQ(entries(d.file("sub")), (std::set<std::string>{"inner", "real"}));
+         EXPECT_EQ(dirEntries(d.file("sub")), (std::set<std::string>{"inner", "real"}));
        }},
       // The file is made where the link points; the link stays.
       {"link to nothing yet", [](const TempDir& d) { return symlink("real", d.file("f").c_str()) == 0; },
@@ -158,7 +153,7 @@ TEST(WholeFile, NamesLeadWhereTheLinkRulesAllow) {
       std::printf("[  SKIPPED ] %s: needs the superuser\n", c.what);
       continue;
     }
-    const std::set<std::string> before = entries(d.path);
+    const std::set<std::string> before = dirEntries(d.path);
     const PlainFile pf = lookUpPlainFile(d.file("f"));
     EXPECT_EQ(pf.kind, c.kind);
     EXPECT_EQ(pf.reason, c.reason);
@@ -175,10 +170,10 @@ TEST(WholeFile, NamesLeadWhereTheLinkRulesAllow) {
     EXPECT_EQ(result, c.kind == PlainKind::refused ? WholeFile::refused : WholeFile::written);
     EXPECT_EQ(why, c.reason);
     if (c.kind == PlainKind::refused) {
-      EXPECT_EQ(entries(d.path), before);
+      EXPECT_EQ(dirEntries(d.path), before);
     } else {
       // The new file, if any, and no temporary file.
-      EXPECT_EQ(entries(d.path).size(), before.size() + (c.kind == PlainKind::missing ? 1 : 0));
+      EXPECT_EQ(dirEntries(d.path).size(), before.size() + (c.kind == PlainKind::missing ? 1 : 0));
     }
     c.check(d);
   }
@@ -245,7 +240,7 @@ TEST(WholeFile, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   EXPECT_EQ(readFile(d.file("real")), oldText);
   EXPECT_TRUE(isLink(d.file("f")));
-  EXPECT_EQ(entries(d.path), (std::set<std::string>{"f", "real"}));
+  EXPECT_EQ(dirEntries(d.path), (std::set<std::string>{"f", "real"}));
 
   // A folder that cannot take the temporary file.
   std::string why;
@@ -285,7 +280,7 @@ int replaceHeldAndSignalled(const TempDir& d, int sig, bool childIgnores) {
   char c = 0;
   const bool held = read(heldPipe[0], &c, 1) == 1;
   if (held) {
-    EXPECT_EQ(entries(d.path).size(), 2u) << "the temporary file exists while held";
+    EXPECT_EQ(dirEntries(d.path).size(), 2u) << "the temporary file exists while held";
     kill(pid, sig);
   }
   // Let a child that is still there go on.
@@ -308,7 +303,7 @@ TEST(WholeFile, EndingSignalRemovesTheTemporaryFile) {
     const int raw = replaceHeldAndSignalled(d, sig, false);
     ASSERT_TRUE(WIFSIGNALED(raw)) << raw;
     EXPECT_EQ(WTERMSIG(raw), sig);
-    EXPECT_EQ(entries(d.path), std::set<std::string>{"f"});
+    EXPECT_EQ(dirEntries(d.path), std::set<std::string>{"f"});
     EXPECT_EQ(readFile(d.file("f")), oldText);
   }
 }
@@ -322,7 +317,7 @@ TEST(WholeFile, IgnoredSignalStaysIgnored) {
   const int raw = replaceHeldAndSignalled(d, SIGHUP, true);
   ASSERT_TRUE(WIFEXITED(raw)) << raw;
   EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(entries(d.path), std::set<std::string>{"f"});
+  EXPECT_EQ(dirEntries(d.path), std::set<std::string>{"f"});
   EXPECT_EQ(readFile(d.file("f")), newText);
 }
 
