@@ -111,10 +111,7 @@ TEST(LogStream, PipeAndFifoGiveTheCardsOfTheFile) {
       EXPECT_TRUE(listing == file.listing) << how << (adif ? " ADIF" : " text");
     }
     // The listing shows every QSO.
-    std::size_t summaries = 0;
-    for (std::size_t at = 0; (at = file.listing.find("Day: ", at)) != std::string::npos; ++at)
-      ++summaries;
-    EXPECT_EQ(summaries, 3000u);
+    EXPECT_EQ(countOf(file.listing, "Day: "), 3000u);
   }
 }
 
@@ -141,10 +138,7 @@ TEST(LogStream, PipeAndFifoGiveTheCardsOfACabrilloFile) {
     listing.replace(at + 8, name.size(), "L.LOG");
     EXPECT_TRUE(listing == file.listing) << how;
   }
-  std::size_t summaries = 0;
-  for (std::size_t at = 0; (at = file.listing.find("\nDay: ", at)) != std::string::npos; ++at)
-    ++summaries;
-  EXPECT_EQ(summaries, 3000u);
+  EXPECT_EQ(countOf(file.listing, "\nDay: "), 3000u);
 }
 
 TEST(LogStream, MissingLogIsNamedOnStandardError) {

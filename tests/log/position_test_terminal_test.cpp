@@ -49,7 +49,7 @@ std::string qptestScreen(const test::TempDir& d, int width) {
 }
 
 TEST(PositionTestTerminal, RulersStandAsTwoLinesInAWideWindow) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!test::haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
   test::TempDir d;
   const std::string line = " 1 28-Nov-98  0001  CW             20 OZ9QXA       599  14";
   test::writeFile(d.file("K1EA.LOG"), line + "\n");

@@ -21,8 +21,6 @@ namespace {
 using Fields = std::vector<std::pair<std::string, std::string>>;
 using Record = std::map<std::string, std::string>;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // A QSO of 5 January 2024 at 10:MM on 14.025 MHz in CW, with more fields.
 std::string qso(const std::string& call, int minute, const Fields& more = {}) {
   Fields f = {{"CALL", call},

@@ -25,12 +25,6 @@ bool hasLine(const std::string& out, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 std::vector<std::string> cfgLines(const TempDir& d) { return splitLines(readFile(d.file("morvak.cfg"))); }
 
 std::vector<std::string> entries(const std::string& dir) {
@@ -205,7 +199,7 @@ TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
   EXPECT_EQ(page1[22], prompt);
   EXPECT_EQ(*(first - 1), "");
   // 65 lines: two of them after the third page's prompt.
-  EXPECT_EQ(countOf(all.out, prompt), 3);
+  EXPECT_EQ(countOf(all.out, prompt), 3u);
   for (const char* line : {"Expert status        NO", "AX.25 packet address NO", "Fixed mode           NO",
                            "Operating Sys. Call  NO", "Logo shade           0.86",
                            "        Report              A    38          A    41", "  "})
@@ -217,7 +211,7 @@ TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
   const RunResult q = runMorvak(d.path, {"-shcfg"}, "q");
   EXPECT_TRUE(contains(q.out, "Greeting             PSE QSL, 73\n\n" + prompt + "\n"));
   EXPECT_FALSE(contains(q.out, "Expert status"));
-  EXPECT_EQ(countOf(q.out, prompt), 1);
+  EXPECT_EQ(countOf(q.out, prompt), 1u);
 
   // Another key shows the second page; Q at its prompt ends there.
   const RunResult two = runMorvak(d.path, {"-shcfg"}, "xq");
@@ -227,14 +221,14 @@ TEST(Settings, DisplayIsPagedAfterEveryTwentyOneLines) {
 
   // A second listing in the same run starts again with a full page.
   const RunResult twice = runMorvak(d.path, {"-x=1", "-shcfg", "-shcfg"}, "q");
-  EXPECT_EQ(countOf(twice.out, "Log file "), 2);
-  EXPECT_EQ(countOf(twice.out, "Expert status        YES"), 1);
+  EXPECT_EQ(countOf(twice.out, "Log file "), 2u);
+  EXPECT_EQ(countOf(twice.out, "Expert status        YES"), 1u);
   EXPECT_TRUE(contains(twice.out, "        Report "));
 }
 
 // The page prompt on a real terminal: one key, no Enter.
 TEST(Settings, DisplayPagesOnATerminal) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
   TempDir d;
   runMorvak(d.path, {"-shcfg"});
   const std::string sock = "morvak-settings-" + std::to_string(getpid());
@@ -247,7 +241,7 @@ TEST(Settings, DisplayPagesOnATerminal) {
   auto screen = [&]() {
     return runShell(d.path, tmux + "capture-pane -p -t shcfg -S -200").out;
   };
-  auto waitFor = [&](const std::string& text, int times) {
+  auto waitFor = [&](const std::string& text, std::size_t times) {
     for (int k = 0; k < 100; ++k) {
       const std::string s = screen();
       if (countOf(s, text) >= times) return s;
@@ -424,7 +418,7 @@ TEST(Settings, LaterSettingsAreStoredAndShown) {
       "  ",
   };
   EXPECT_EQ(later, expected) << shown.out;
-  EXPECT_EQ(countOf(shown.out, prompt), 3);
+  EXPECT_EQ(countOf(shown.out, prompt), 3u);
 
   // A refused value changes nothing and fails the run; back at the default,
   // the line goes.

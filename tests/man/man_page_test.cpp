@@ -69,7 +69,7 @@ TEST(ManPage, HasItsSectionsAndNamesTheFiles) {
 }
 
 TEST(ManPage, FormatsWithoutWarnings) {
-  if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff is missing";
+  if (!test::haveTool("groff")) GTEST_SKIP() << "groff is missing";
   test::TempDir dir;
   const std::string cmd = "groff -man -Tutf8 -ww " + test::shellQuote(pagePath) + " > " +
                           test::shellQuote(dir.file("page.txt")) + " 2> " +

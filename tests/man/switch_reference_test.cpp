@@ -102,20 +102,26 @@ TEST(SwitchReference, CutsAWordTooLongForALineWithoutLosingText) {
 }
 
 TEST(SwitchReference, TheTwoExamplesCharacterForCharacter) {
-  EXPECT_EQ(rowLines("-bandfrq", "t",
-                     "Sets label of Frequency/Band box. Suggested usage is MHz or Band. Set "
-                     "automatic to MHz for switch -slog=EQF, BAND for switch -slog=K1EA."),
-            (std::vector<std::string>{
-                "-bandfrq    <text string>   Sets label of Frequency/Band box. Suggested usage",
-                b27 + " is MHz or Band. Set automatic to MHz for switch",
-                b27 + " -slog=EQF, BAND for switch -slog=K1EA."}));
-  EXPECT_EQ(rowLines("-xoffset", "i",
-                     "Adjust the horisontal offset of the cards on the sheet. The integer value "
-                     "represents number of 1/72 inch and may be positive as well as negative."),
-            (std::vector<std::string>{
-                "-xoffset    <integer value> Adjust the horisontal offset of the cards on the",
-                b27 + " sheet. The integer value represents number of",
-                b27 + " 1/72 inch and may be positive as well as", b27 + " negative."}));
+  const struct {
+    const char* sw;
+    const char* par;
+    const char* action;
+    std::vector<std::string> lines;
+  } examples[] = {
+      {"-bandfrq", "t",
+       "Sets label of Frequency/Band box. Suggested usage is MHz or Band. Set "
+       "automatic to MHz for switch -slog=EQF, BAND for switch -slog=K1EA.",
+       {"-bandfrq    <text string>   Sets label of Frequency/Band box. Suggested usage",
+        b27 + " is MHz or Band. Set automatic to MHz for switch",
+        b27 + " -slog=EQF, BAND for switch -slog=K1EA."}},
+      {"-xoffset", "i",
+       "Adjust the horisontal offset of the cards on the sheet. The integer value "
+       "represents number of 1/72 inch and may be positive as well as negative.",
+       {"-xoffset    <integer value> Adjust the horisontal offset of the cards on the",
+        b27 + " sheet. The integer value represents number of",
+        b27 + " 1/72 inch and may be positive as well as", b27 + " negative."}},
+  };
+  for (const auto& e : examples) EXPECT_EQ(rowLines(e.sw, e.par, e.action), e.lines) << e.sw;
 }
 
 TEST(SwitchReference, ParameterCodes) {

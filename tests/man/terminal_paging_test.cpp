@@ -60,7 +60,7 @@ std::string lastLine(const std::string& screen) {
 }
 
 TEST(TerminalPaging, KeysTurnThePagesAndTheTerminalComesBackAsItWas) {
-  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is missing";
   TempDir dir;
   const std::string bin = MORVAK_BIN;
   // A page, one key, Q; then a second run left by Ctrl-C at its first prompt.

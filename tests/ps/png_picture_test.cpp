@@ -131,7 +131,7 @@ TEST(PngPicture, TransparencyAsMaskAndWhite) {
 // The header as the fit sees it: the size, interlacing and pHYs.
 TEST(PngPicture, HeaderOfAnInterlacedPictureWithResolution) {
   const test::TempDir d;
-  if (test::runShell(d.path, "command -v convert >/dev/null").status != 0)
+  if (!test::haveTool("convert"))
     GTEST_SKIP() << "ImageMagick's convert is not installed";
   ASSERT_EQ(test::runShell(d.path, "convert -size 900x300 xc:white -fill black -draw "
                                    "'rectangle 0,0 449,299' -density 150 -units PixelsPerInch "

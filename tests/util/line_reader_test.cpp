@@ -11,23 +11,24 @@
 namespace morvak {
 namespace {
 
-// Every line that a reader loop sees, with the fileEnd flag after each read.
-std::vector<std::pair<std::string, bool>> readAll(const std::string& bytes) {
+using Lines = std::vector<std::pair<std::string, bool>>;
+
+// Every line that a reader loop sees, with the fileEnd flag after each
+// read; at most `most` of them.
+Lines readAll(const std::string& bytes, std::size_t most = 100) {
   test::TempDir dir;
   test::writeFile(dir.file("f"), bytes);
   std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
-  std::vector<std::pair<std::string, bool>> lines;
+  Lines lines;
   fileEnd = false;
   std::string buf;
-  while (!fileEnd && lines.size() < 100) {
+  while (!fileEnd && lines.size() < most) {
     readLine(buf, f);
     lines.emplace_back(buf, fileEnd);
   }
   std::fclose(f);
   return lines;
 }
-
-using Lines = std::vector<std::pair<std::string, bool>>;
 
 TEST(LineReader, TextModeReading) {
   EXPECT_EQ(readAll("a\nb\n"), (Lines{{"a", false}, {"b", false}, {" ", true}}));
@@ -166,20 +167,7 @@ Lines readAllInBlocks(const std::string& bytes, std::size_t blockSize) {
   }
 }
 
-Lines readAllByLines(const std::string& bytes) {
-  test::TempDir dir;
-  test::writeFile(dir.file("f"), bytes);
-  std::FILE* f = std::fopen(dir.file("f").c_str(), "r");
-  Lines lines;
-  fileEnd = false;
-  std::string buf;
-  while (!fileEnd && lines.size() < 100000) {
-    readLine(buf, f);
-    lines.emplace_back(buf, fileEnd);
-  }
-  std::fclose(f);
-  return lines;
-}
+Lines readAllByLines(const std::string& bytes) { return readAll(bytes, 100000); }
 
 TEST(LineReader, BlockReaderGivesWhatReadLineGives) {
   const std::vector<std::string> fixed = {
