@@ -49,15 +49,6 @@ struct KeysFrom {
   KeysFrom& operator=(const KeysFrom&) = delete;
 };
 
-// The current directory for the lifetime of the object.
-struct InDir {
-  std::filesystem::path before = std::filesystem::current_path();
-  explicit InDir(const std::string& dir) { std::filesystem::current_path(dir); }
-  ~InDir() { std::filesystem::current_path(before); }
-  InDir(const InDir&) = delete;
-  InDir& operator=(const InDir&) = delete;
-};
-
 inline void startCapture() {
   std::fflush(stdout);
   testing::internal::CaptureStdout();

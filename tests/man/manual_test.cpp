@@ -24,7 +24,6 @@ namespace {
 
 using test::countOf;
 using test::endCapture;
-using test::InDir;
 using test::KeysFrom;
 using test::readFile;
 using test::resetPager;
@@ -53,7 +52,7 @@ struct ManualTest : testing::Test {
   }
   // The console output of man_out called `times` times with `keys` at the prompts.
   std::string helpRun(const std::string& keys, int times = 1) {
-    InDir in(dir.path);
+    const test::WorkingDir in(dir.path);
     KeysFrom k(keys);
     startCapture();
     for (int n = 0; n < times; ++n) man_out();
@@ -235,7 +234,7 @@ TEST_F(ManualTest, ADirectoryNamedManDocIsNoManualFile) {
 }
 
 TEST_F(ManualTest, ACutManualFileIsRemoved) {
-  InDir in(dir.path);
+  const test::WorkingDir in(dir.path);
   const pid_t pid = fork();
   if (pid == 0) {
     // The file may not grow beyond 2000 bytes: the writing fails half-way.

@@ -51,19 +51,12 @@ std::string fixture(const std::string& name) {
 class IconTest : public ::testing::Test {
  protected:
   test::TempDir dir;
+  test::WorkingDir here{dir.path};
   Document doc;
-  std::string oldDir;
 
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    oldDir = buf;
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(oldDir.c_str()), 0);
   }
 };
 

@@ -25,11 +25,8 @@ using test::cardRecord;
 // Runs a function with the current directory set to `path`.
 template <typename F>
 void inDirectory(const std::string& path, F f) {
-  char old[4096];
-  ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(path.c_str()), 0);
+  const test::WorkingDir in(path);
   f();
-  ASSERT_EQ(chdir(old), 0);
 }
 
 TEST_F(PsFile, DocumentStartsWithTheHeaderCommentsAndNoticeBlocks) {
