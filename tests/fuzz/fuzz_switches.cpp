@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   unlink(path.c_str());
   cfg_setDef();
   fileEnd = false;
-  ConfigFileState cfgState;
+  RunState run;
+  ConfigFileState& cfgState = run.file;
   confFile(cfgState);  // no file yet: the defaults stand, as on a first run
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view word = input.substr(at, end - at);
     at = end;
     if (word.empty() || isLeftOut(word)) continue;
-    redefCfg(cfgState, word);
+    redefCfg(run, word);
     fuzz::checkConfigRules();
   }
   fuzz::checkRoundTrip(cfgState, path);
