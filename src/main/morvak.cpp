@@ -57,13 +57,13 @@ static int runSequence(int argc, char** argv) {
   // --help and --version answer and end the run: nothing is stored or run.
   if (answerUsageWords(argc, argv)) return 0;
   printBanner();
-  takeRunLock(runLockFileName(defCfgFile));
+  RunLock lock = takeRunLock(runLockFileName(defCfgFile));
   // The configuration file as this run read it, for its write and the
   // stored command, and the run's verdict.
   RunState run;
   if (getCfg(run, argc, argv)) generateCards(run);
   const bool written = writeCfgFile(run.file);
-  releaseRunLock();
+  releaseRunLock(lock);
   if (!written) {
     std::printf("\nError in writing to configuration file\n");
     noteFailure(run.verdict);
