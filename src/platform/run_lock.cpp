@@ -104,8 +104,10 @@ RunLock takeRunLock(const std::string& name) {
     const int openErr = errno;
     if (o != Opened::file) letEndingSignals(held);
     if (o == Opened::notRegular) {
-      std::fprintf(stderr, "\nLock file %s is not a regular file; running without the lock\n",
+      // Left as it is; the directory keeps the runs apart.
+      std::fprintf(stderr, "\nLock file %s is not a regular file; locking its directory instead\n",
                    name.c_str());
+      lockDirectory(lock, name, told);
       return lock;
     }
     if (o == Opened::none) {
