@@ -27,22 +27,19 @@ struct ConfigFileSafety : ::testing::Test {
   TempDir dir;
   test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
+  RunVerdict verdict;        // what the run sequence noted of the read
   std::string name;
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
     name = defCfgFile;  // in the working directory
-    exitStatus = 0;
-  }
-  void TearDown() override {
-    exitStatus = 0;
   }
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
     // As the run sequence reads it: what failed printed and noted once.
     const Outcome read = confFile(cfgState);
     out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
+    noteOutcome(verdict, read);
     return read == Outcome::done;
   }
   bool write(std::string& out) {
@@ -66,7 +63,7 @@ TEST_F(ConfigFileSafety, ForeignLinkIsNeitherReadNorWritten) {
   EXPECT_EQ(out, "\nThe configuration file " + name +
                      " cannot be read: it is a link that belongs to another user\n"
                      "It is left as it is; no switch is applied and no cards are made.\n");
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_EQ(verdict.exitStatus, 1);
   EXPECT_TRUE(write(out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(readFile(dir.file("private")), secret);

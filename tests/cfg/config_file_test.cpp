@@ -76,6 +76,7 @@ struct ConfigFile : ::testing::Test {
   TempDir dir;
   test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
+  RunVerdict verdict;        // what the run sequence noted of the read
   std::string name;
   void SetUp() override {
     fillBuildInfo();
@@ -85,10 +86,6 @@ struct ConfigFile : ::testing::Test {
     // that an earlier test could not read.
     std::string out;
     load(out);
-    exitStatus = 0;
-  }
-  void TearDown() override {
-    exitStatus = 0;
   }
   // confFile on the directory's file; its result and what the run prints of it.
   bool load(std::string& out) {
@@ -96,7 +93,7 @@ struct ConfigFile : ::testing::Test {
     // As the run sequence reads it: what failed printed and noted once.
     const Outcome read = confFile(cfgState);
     out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
+    noteOutcome(verdict, read);
     return read == Outcome::done;
   }
   bool loadText(const std::string& text, std::string& out) {
@@ -376,7 +373,7 @@ TEST_F(ConfigFile, UnreadableFileIsLeftAlone) {
   EXPECT_FALSE(load(out));
   EXPECT_EQ(out, "\nThe configuration file " + name + " cannot be read: it is a directory\n"
                  "It is left as it is; no switch is applied and no cards are made.\n");
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_EQ(verdict.exitStatus, 1);
   ASSERT_TRUE(selectCfg(cfg.oscall, "echo should not run"));
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_TRUE(std::filesystem::is_directory(name));

@@ -33,6 +33,7 @@ struct LaterSettings : ::testing::Test {
   TempDir dir;
   test::WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;  // the configuration file as the test read it
+  RunVerdict verdict;        // what the run sequence noted of the read
   std::string name;
   std::vector<std::string> defaults;  // the 48 lines of the defaults
   void SetUp() override {
@@ -43,10 +44,6 @@ struct LaterSettings : ::testing::Test {
     load(out);  // no file yet: forgets what an earlier test left
     EXPECT_TRUE(writeCfgFile(cfgState));
     defaults = splitLines(readFile(name));
-    exitStatus = 0;
-  }
-  void TearDown() override {
-    exitStatus = 0;
   }
   bool load(std::string& out) {
     ::testing::internal::CaptureStdout();
@@ -54,7 +51,7 @@ struct LaterSettings : ::testing::Test {
     // As the run sequence reads it: what failed printed and noted once.
     const Outcome read = confFile(cfgState);
     out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
+    noteOutcome(verdict, read);
     return read == Outcome::done;
   }
   // The defaults, then the file's text read over them.
@@ -172,7 +169,7 @@ TEST_F(LaterSettings, RefusedLaterLinesAreReportedAndTheReadGoesOn) {
       }
     }
   }
-  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(verdict.exitStatus, 0);
 }
 
 // From line 48 on, a line that is not a later setting means nothing, as in

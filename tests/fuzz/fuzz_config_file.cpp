@@ -10,10 +10,11 @@ using namespace morvak;
 namespace {
 
 void checkInput(std::string_view input) {
-  fuzz::ConfigRun run(input);
-  fuzz::check(run.state.file == nullptr, "the configuration file is still open after reading");
+  ConfigFileState state;
+  const fuzz::ConfigRun config(state, input);
+  fuzz::check(state.file == nullptr, "the configuration file is still open after reading");
   fuzz::checkConfigRules();
-  fuzz::checkRoundTripAndRules(run);
+  fuzz::checkRoundTripAndRules(config);
 }
 
 }  // namespace

@@ -508,7 +508,8 @@ void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
   checkSameConfig(written, snapshot());
 }
 
-ConfigRun::ConfigRun(std::optional<std::string_view> bytes) : path(inPrivateDir("morvak.cfg")) {
+ConfigRun::ConfigRun(ConfigFileState& fileState, std::optional<std::string_view> bytes)
+    : path(inPrivateDir("morvak.cfg")), state(fileState) {
   if (bytes) {
     writeBytes(path, *bytes);
   } else {
@@ -519,8 +520,8 @@ ConfigRun::ConfigRun(std::optional<std::string_view> bytes) : path(inPrivateDir(
   confFile(state);
 }
 
-void checkRoundTripAndRules(ConfigRun& run) {
-  checkRoundTrip(run.state, run.path);
+void checkRoundTripAndRules(const ConfigRun& config) {
+  checkRoundTrip(config.state, config.path);
   checkConfigRules();
 }
 

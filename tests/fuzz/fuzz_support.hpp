@@ -175,15 +175,15 @@ void checkPosition(const tlpos& p, std::string_view name);
 void checkRoundTrip(ConfigFileState& cfgState, const std::string& path);
 
 // The configuration as a run begins, in the private directory as the
-// current one for the scope: the defaults, then morvak.cfg read, which
-// holds `bytes`, or is not there without them.
+// current one for the scope: the defaults, then morvak.cfg read into
+// `state`; the file holds `bytes`, or is not there without them.
 struct ConfigRun {
   InPrivateDir inside;  // where morvak.cfg is
   std::string path;
-  ConfigFileState state;
-  explicit ConfigRun(std::optional<std::string_view> bytes);
+  ConfigFileState& state;
+  ConfigRun(ConfigFileState& fileState, std::optional<std::string_view> bytes);
 };
 // The round trip through the configuration file, then every rule again.
-void checkRoundTripAndRules(ConfigRun& run);
+void checkRoundTripAndRules(const ConfigRun& config);
 
 }  // namespace morvak::fuzz

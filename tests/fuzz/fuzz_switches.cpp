@@ -36,7 +36,9 @@ bool isLeftOut(std::string_view word) {
 bool isSeparator(char c) { return c == ' ' || c == '\0' || c == '\n' || c == '\r'; }
 
 void checkInput(std::string_view input) {
-  fuzz::ConfigRun run(std::nullopt);  // no file yet: the defaults stand, as on a first run
+  // No file yet: the defaults stand, as on a first run.
+  RunState run;
+  const fuzz::ConfigRun config(run.file, std::nullopt);
 
   std::size_t at = 0;
   while (at < input.size()) {
@@ -46,10 +48,10 @@ void checkInput(std::string_view input) {
     const std::string_view word = input.substr(at, end - at);
     at = end;
     if (word.empty() || isLeftOut(word)) continue;
-    redefCfg(run.state, word);
+    redefCfg(run, word);
     fuzz::checkConfigRules();
   }
-  fuzz::checkRoundTripAndRules(run);
+  fuzz::checkRoundTripAndRules(config);
 }
 
 }  // namespace
