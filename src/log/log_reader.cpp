@@ -1,6 +1,7 @@
 #include "log/log_reader.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "cfg/config.hpp"
@@ -74,6 +75,15 @@ void cabrilloLeftOut(std::string_view line, LeftOut why, void* ctx) {
   handLeftOut(h, line, why, h.counts->records);
 }
 
+// A reader's own counts as the log's counts: the records (or QSO: lines),
+// those handed on as QSOs, and those that gave no card by reason.
+void takeCounts(LogCounts& counts, long records, long qsos,
+                const std::array<long, leftOutKinds>& leftOut) {
+  counts.records = records;
+  counts.qsos = qsos;
+  counts.leftOut = leftOut;
+}
+
 // The count with a comma between the thousands: 8,219.
 std::string groupedNumber(long n) {
   std::string digits = std::to_string(n);
@@ -96,9 +106,7 @@ bool readLog(LogSource& s, const QsoConsumer& to, LogCounts& counts) {
     case LogKind::adif: {
       AdifStats stats;
       ok = adif_readLog(s.f, adifBandWanted(), adifQso, &h, &stats, s.head, adifLeftOut);
-      counts.records = stats.records;
-      counts.qsos = stats.qsos;
-      counts.leftOut = stats.leftOut;
+      takeCounts(counts, stats.records, stats.qsos, stats.leftOut);
       break;
     }
     case LogKind::adx: {
@@ -110,17 +118,13 @@ bool readLog(LogSource& s, const QsoConsumer& to, LogCounts& counts) {
                     "read\n",
                     s.name.c_str(), error.line, error.what.c_str());
       }
-      counts.records = stats.records;
-      counts.qsos = stats.qsos;
-      counts.leftOut = stats.leftOut;
+      takeCounts(counts, stats.records, stats.qsos, stats.leftOut);
       break;
     }
     case LogKind::cabrillo: {
       CabrilloStats stats;
       ok = cabrillo_readLog(s.f, cabrilloQso, &h, &stats, s.head, cabrilloLeftOut);
-      counts.records = stats.qsoLines;
-      counts.qsos = stats.qsos;
-      counts.leftOut = stats.leftOut;
+      takeCounts(counts, stats.qsoLines, stats.qsos, stats.leftOut);
       break;
     }
     case LogKind::text:

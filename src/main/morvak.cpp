@@ -28,50 +28,51 @@ static void printBanner() {
 }
 
 // The cards of the log.
-static void generateCards(const ConfigFileState& file) {
-  noteOutcome(cardDocument(file, [](CardRun& run) { return other_readLog(cardRunConsumer(run)); }));
+static void generateCards(RunState& run) {
+  noteOutcome(run.verdict,
+              cardDocument(run.file, [](CardRun& r) { return other_readLog(cardRunConsumer(r)); }));
 }
 
 // The stored command acts on what the run made (it prints the document, for
 // one), so it runs only after a run in which nothing failed.
-static void runStoredCommand(const ConfigFileState& file) {
+static void runStoredCommand(const RunState& run) {
   if (!cfg.oscall.b) return;
   // A refused switch leaves whole files behind; a failed read or write may
   // not (a document cut short must not go to the printer).
-  if (runFailed) {
+  if (run.verdict.failed) {
     std::printf("\nStored command not run: the run failed\n");
     return;
   }
-  if (storedCommandAllowed(file)) runCommand(cfg.oscall.s);
+  if (storedCommandAllowed(run.file)) runCommand(cfg.oscall.s);
 }
 
 // Two runs in one directory take turns from reading the configuration to
 // writing it back, with the document in between. The stored command runs
 // after the lock is given back, so that a command which starts morvak again
 // does not wait for its own caller.
-static int run(int argc, char** argv) {
+static int runSequence(int argc, char** argv) {
   openClosedStandardStreams();
   ignoreWriteSignals();
   fillBuildInfo();
   // --help and --version answer and end the run: nothing is stored or run.
-  if (answerUsageWords(argc, argv)) return exitStatus;
+  if (answerUsageWords(argc, argv)) return 0;
   printBanner();
-  takeRunLock(runLockFileName(defCfgFile));
+  RunLock lock = takeRunLock(runLockFileName(defCfgFile));
   // The configuration file as this run read it, for its write and the
-  // stored command.
-  ConfigFileState file;
-  if (getCfg(file, argc, argv)) generateCards(file);
-  const bool written = writeCfgFile(file);
-  releaseRunLock();
+  // stored command, and the run's verdict.
+  RunState run;
+  if (getCfg(run, argc, argv)) generateCards(run);
+  const bool written = writeCfgFile(run.file);
+  releaseRunLock(lock);
   if (!written) {
     std::printf("\nError in writing to configuration file\n");
-    noteFailure();
-    return exitStatus;
+    noteFailure(run.verdict);
+    return run.verdict.exitStatus;
   }
-  runStoredCommand(file);
-  return exitStatus;
+  runStoredCommand(run);
+  return run.verdict.exitStatus;
 }
 
 }  // namespace morvak
 
-int main(int argc, char** argv) { return morvak::run(argc, argv); }
+int main(int argc, char** argv) { return morvak::runSequence(argc, argv); }

@@ -45,24 +45,24 @@ void showLetterMarginNote() {
   if (!note.empty()) std::printf("%s\n", note.c_str());
 }
 
-bool showManual(ConfigFileState&, std::string&) {
+bool showManual(RunState&, std::string&) {
   man_out();
   return true;
 }
 
-bool makeBlanks(ConfigFileState& file, std::string& value) { return chk_blanks(file, value); }
+bool makeBlanks(RunState& run, std::string& value) { return chk_blanks(run, value); }
 
-bool testPositions(ConfigFileState&, std::string&) {
+bool testPositions(RunState& run, std::string&) {
   CardPreview preview;
   const bool read = qp_testlog(cardPreview(preview));
   showLetterMarginNote();
-  if (!read) noteFailure();
+  if (!read) noteFailure(run.verdict);
   return true;
 }
 
-bool askDefaults(ConfigFileState&, std::string&) { return chk_setDef(); }
+bool askDefaults(RunState&, std::string&) { return chk_setDef(); }
 
-bool showConfiguration(ConfigFileState&, std::string&) {
+bool showConfiguration(RunState&, std::string&) {
   cfg_show();
   showLetterMarginNote();
   return true;
@@ -70,10 +70,10 @@ bool showConfiguration(ConfigFileState&, std::string&) {
 
 // -ICONS sets its element by its row, then, when icons are on, opens the
 // icon definition file in the editor.
-bool setIconsSwitch(ConfigFileState&, std::string& value) {
+bool setIconsSwitch(RunState& run, std::string& value) {
   const Setting& s = *switchSetting("-ICONS");
   const bool ok = s.set(s, value);
-  if (cfg.icons.b && !setIcons()) noteFailure();
+  if (cfg.icons.b && !setIcons()) noteFailure(run.verdict);
   return ok;
 }
 
@@ -95,24 +95,24 @@ const ActionSwitch* findAction(std::string_view name) {
 
 std::span<const ActionSwitch> actionSwitches() { return actionTable; }
 
-bool getCfg(ConfigFileState& file, int argc, char** argv) {
+bool getCfg(RunState& run, int argc, char** argv) {
   fileEnd = false;
   cfg_setDef();
-  const Outcome read = confFile(file);
-  std::fputs(file.failure.c_str(), stdout);
-  noteOutcome(read);
+  const Outcome read = confFile(run.file);
+  std::fputs(run.file.failure.c_str(), stdout);
+  noteOutcome(run.verdict, read);
   bool ok = read == Outcome::done;
   for (int k = 1; k < argc && ok; ++k) {
-    if (!redefCfg(file, argv[k])) {
+    if (!redefCfg(run, argv[k])) {
       std::printf("Illegal switch: %s\n", argv[k]);
-      noteRefusal();
+      noteRefusal(run.verdict);
       ok = false;
     }
   }
   return argc == 1 && ok;
 }
 
-bool redefCfg(ConfigFileState& file, std::string_view s) {
+bool redefCfg(RunState& run, std::string_view s) {
   errType.clear();
   if (s.size() > maxSwitch) {
     std::printf("%s Max length of switch is 80 characters\n", errType.c_str());
@@ -129,23 +129,23 @@ bool redefCfg(ConfigFileState& file, std::string_view s) {
     return false;
   }
   if (setting != nullptr && setting->blanks) replus(value);
-  const bool ok = action != nullptr ? action->run(file, value) : setting->set(*setting, value);
-  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(file, cfg.*setting->element);
+  const bool ok = action != nullptr ? action->act(run, value) : setting->set(*setting, value);
+  if (ok && action == nullptr && setting->element != nullptr) noteSwitched(run.file, cfg.*setting->element);
   if (!ok) {
     std::printf("\nSwitch error: %s. Illegal parameter: %s.\n", name.c_str(), value.c_str());
     std::printf("%s\n", errType.c_str());
-    noteRefusal();
+    noteRefusal(run.verdict);
   }
   return true;
 }
 
-bool chk_blanks(const ConfigFileState& file, std::string_view p) {
+bool chk_blanks(RunState& run, std::string_view p) {
   const long n = isint(p) ? decimalValue(p) : 0;
   if (n < 1 || n > maxBlanks) {
     setErr("Illegal value, expected integer greater than 0");
     return false;
   }
-  if (!QSL_blanks(file, n)) noteFailure();
+  if (!QSL_blanks(run.file, n)) noteFailure(run.verdict);
   return true;
 }
 

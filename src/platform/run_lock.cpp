@@ -19,10 +19,6 @@ namespace morvak {
 
 namespace {
 
-int lockFd = -1;  // the lock file, while it is held
-int dirFd = -1;   // its directory, while it is held
-std::string lockName;  // NOLINT(cert-err58-cpp): empty, cannot throw
-
 enum class Opened { file, none, notRegular };
 
 // Opens the lock file without following a link and without waiting on a
@@ -77,15 +73,14 @@ std::string directoryOfName(const std::string& name) {
 // The lock on the directory of the lock file. A run takes it after the
 // lock file, or alone when the file cannot be had, so that a run that meets
 // another user's lock file still takes turns with every other run.
-bool lockDirectory(const std::string& name, bool& told) {
+void lockDirectory(RunLock& lock, const std::string& name, bool& told) {
   const int fd = open(directoryOfName(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return;
   if (!lockOrWait(fd, told)) {
     close(fd);
-    return false;
+    return;
   }
-  dirFd = fd;
-  return true;
+  lock.dirFd = fd;
 }
 
 }  // namespace
@@ -96,7 +91,8 @@ std::string runLockFileName(const std::string& cfgFile) {
   return slash == std::string::npos ? name : cfgFile.substr(0, slash + 1) + name;
 }
 
-bool takeRunLock(const std::string& name) {
+RunLock takeRunLock(const std::string& name) {
+  RunLock lock;
   bool told = false;
   for (;;) {
     int fd = -1;
@@ -108,9 +104,11 @@ bool takeRunLock(const std::string& name) {
     const int openErr = errno;
     if (o != Opened::file) letEndingSignals(held);
     if (o == Opened::notRegular) {
-      std::fprintf(stderr, "\nLock file %s is not a regular file; running without the lock\n",
+      // Left as it is; the directory keeps the runs apart.
+      std::fprintf(stderr, "\nLock file %s is not a regular file; locking its directory instead\n",
                    name.c_str());
-      return false;
+      lockDirectory(lock, name, told);
+      return lock;
     }
     if (o == Opened::none) {
       // A file that is there but may not be opened is another user's.
@@ -118,7 +116,8 @@ bool takeRunLock(const std::string& name) {
       if (lstat(name.c_str(), &st) == 0)
         std::fprintf(stderr, "\nLock file %s cannot be opened: %s; locking its directory instead\n",
                      name.c_str(), std::strerror(openErr));
-      return lockDirectory(name, told);
+      lockDirectory(lock, name, told);
+      return lock;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       // Another run holds the file: it is that run's to remove, and this
@@ -127,7 +126,7 @@ bool takeRunLock(const std::string& name) {
       letEndingSignals(held);
       if (err != EWOULDBLOCK) {
         close(fd);
-        return false;
+        return lock;
       }
       if (!told) {
         std::fprintf(stderr, "\nAnother run of morvak is at work here; waiting for it to end\n");
@@ -135,7 +134,7 @@ bool takeRunLock(const std::string& name) {
       }
       if (lockWait(fd, LOCK_EX) != 0) {
         close(fd);
-        return false;
+        return lock;
       }
       holdEndingSignals(held);
     }
@@ -145,34 +144,34 @@ bool takeRunLock(const std::string& name) {
       if (!guardLeftover(Leftover::lock, name.c_str())) {
         letEndingSignals(held);
         close(fd);
-        return false;
+        return lock;
       }
-      lockFd = fd;
-      lockName = name;
+      lock.fd = fd;
+      lock.name = name;
       letEndingSignals(held);
       // A directory that may not be read leaves the lock file alone to it.
-      lockDirectory(name, told);
-      return true;
+      lockDirectory(lock, name, told);
+      return lock;
     }
     letEndingSignals(held);
     close(fd);
   }
 }
 
-void releaseRunLock() {
-  if (lockFd >= 0) {
+void releaseRunLock(RunLock& lock) {
+  if (lock.fd >= 0) {
     // Removed while still held: a run waiting on this file finds it gone.
     EndingSignalsHeld held{};
     holdEndingSignals(held);
-    unlink(lockName.c_str());
+    unlink(lock.name.c_str());
     releaseLeftover(Leftover::lock);
     letEndingSignals(held);
-    close(lockFd);
-    lockFd = -1;
+    close(lock.fd);
+    lock.fd = -1;
   }
-  if (dirFd >= 0) {
-    close(dirFd);
-    dirFd = -1;
+  if (lock.dirFd >= 0) {
+    close(lock.dirFd);
+    lock.dirFd = -1;
   }
 }
 

@@ -2,19 +2,16 @@
 
 namespace morvak {
 
-int exitStatus = 0;
-bool runFailed = false;
-
-void noteFailure() {
-  exitStatus = 1;
-  runFailed = true;
+void noteFailure(RunVerdict& v) {
+  v.exitStatus = 1;
+  v.failed = true;
 }
 
-void noteRefusal() { exitStatus = 1; }
+void noteRefusal(RunVerdict& v) { v.exitStatus = 1; }
 
-void noteOutcome(Outcome o) {
-  if (o == Outcome::failed) noteFailure();
-  if (o == Outcome::refused) noteRefusal();
+void noteOutcome(RunVerdict& v, Outcome o) {
+  if (o == Outcome::failed) noteFailure(v);
+  if (o == Outcome::refused) noteRefusal(v);
 }
 
 }  // namespace morvak

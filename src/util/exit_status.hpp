@@ -9,17 +9,21 @@ namespace morvak {
 // done, a refused setting (what the run wrote is whole) or a failure (its
 // results must not be used). The message is printed where it is met.
 enum class Outcome : uint8_t { done, refused, failed };
-// Notes the outcome in the exit status, once.
-void noteOutcome(Outcome o);
 
-extern int exitStatus;
-// Set when something the run had to read or write failed (a document cut
-// short, a file that could not be read): its results must not be used.
-extern bool runFailed;
+// What a run ends with: made by the run sequence, which alone notes in it.
+struct RunVerdict {
+  int exitStatus = 0;
+  // Something the run had to read or write failed (a document cut short, a
+  // file that could not be read): its results must not be used.
+  bool failed = false;
+};
+
+// Notes the outcome in the verdict, once.
+void noteOutcome(RunVerdict& v, Outcome o);
 // Marks the run as failed; the process exits with status 1.
-void noteFailure();
+void noteFailure(RunVerdict& v);
 // Marks a refused setting (a switch, a line of the configuration): the
 // process exits with status 1, but what the run wrote is whole.
-void noteRefusal();
+void noteRefusal(RunVerdict& v);
 
 }  // namespace morvak

@@ -34,7 +34,6 @@ struct Cards {
     loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
     crdNo = 0;
     crdCntTot = 0;
-    exitStatus = 0;
     sink.last = storedLastCard();
     sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
   }
@@ -45,7 +44,6 @@ struct Cards {
   }
   ~Cards() {
     if (sink.doc.file != nullptr) PS_close(sink.doc);
-    exitStatus = 0;
   }
 };
 
@@ -267,7 +265,6 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   test::TempDir dir;
   loadCfg(cfg.dest, dir.file("BLANK.PS"));
   loadCfg(cfg.cardsPerSheet, "4");
-  exitStatus = 0;
   testing::internal::CaptureStdout();
   EXPECT_TRUE(QSL_blanks(ConfigFileState{}, 3));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 4 cards generated.\n");
@@ -289,7 +286,6 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   const auto again = test::splitLines(test::readFile(dir.file("BLANK.PS")));
   EXPECT_EQ(again[again.size() - 2].substr(0, 9), "posCard1 ");
   EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
-  EXPECT_EQ(exitStatus, 0);
 }
 
 TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
@@ -306,7 +302,6 @@ TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
   };
   for (const Case& c : cases) {
     loadCfg(cfg.dest, c.dest);
-    exitStatus = 0;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(QSL_blanks(ConfigFileState{}, 100000000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);

@@ -38,7 +38,7 @@ TEST_F(ConfigFileSafety, ForeignLinkIsNeitherReadNorWritten) {
   EXPECT_EQ(out, "\nThe configuration file " + name +
                      " cannot be read: it is a link that belongs to another user\n"
                      "It is left as it is; no switch is applied and no cards are made.\n");
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_EQ(verdict.exitStatus, 1);
   EXPECT_TRUE(write(out));
   EXPECT_EQ(out, "");
   EXPECT_EQ(readFile(dir.file("private")), secret);

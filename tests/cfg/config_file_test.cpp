@@ -69,7 +69,6 @@ struct ConfigFile : test::ConfigFileTest {
     // that an earlier test could not read.
     std::string out;
     load(out);
-    exitStatus = 0;
   }
 };
 
@@ -344,7 +343,7 @@ TEST_F(ConfigFile, UnreadableFileIsLeftAlone) {
   EXPECT_FALSE(load(out));
   EXPECT_EQ(out, "\nThe configuration file " + name + " cannot be read: it is a directory\n"
                  "It is left as it is; no switch is applied and no cards are made.\n");
-  EXPECT_EQ(exitStatus, 1);
+  EXPECT_EQ(verdict.exitStatus, 1);
   ASSERT_TRUE(selectCfg(cfg.oscall, "echo should not run"));
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_TRUE(std::filesystem::is_directory(name));

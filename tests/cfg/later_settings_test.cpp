@@ -37,7 +37,6 @@ struct LaterSettings : test::ConfigFileTest {
     load(out);  // no file yet: forgets what an earlier test left
     EXPECT_TRUE(writeCfgFile(cfgState));
     defaults = splitLines(readFile(name));
-    exitStatus = 0;
   }
   // The defaults, then the file's text read over them.
   bool loadOverDefaults(const std::string& text, std::string& out) {
@@ -153,7 +152,7 @@ TEST_F(LaterSettings, RefusedLaterLinesAreReportedAndTheReadGoesOn) {
       }
     }
   }
-  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(verdict.exitStatus, 0);
 }
 
 // From line 48 on, a line that is not a later setting means nothing, as in

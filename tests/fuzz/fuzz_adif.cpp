@@ -13,42 +13,22 @@
 #include <string_view>
 
 #include "card/card_sink.hpp"
-#include "card/blank_cards.hpp"
-#include "card/cards.hpp"
-#include "cfg/config.hpp"
-#include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "log/adif.hpp"
 #include "log/log_source.hpp"
-#include "cfg/build_info.hpp"
-#include "ps/ps_file.hpp"
-#include "util/strings.hpp"
 
 using namespace morvak;
 
 namespace {
 
-bool digits(std::string_view s, std::size_t n) {
-  if (s.size() != n) return false;
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
 void checkQso(const AdifQso& q) {
   const std::string what = q.wrk + "|" + q.rpt + "|" + q.mod + "|" + q.frq + "|" + q.time + "|" +
                            q.day + "|" + q.mon + "|" + q.yr;
   fuzz::check(!q.wrk.empty(), "an ADIF QSO without a call", what);
-  fuzz::check(q.time.size() == 5 && digits(q.time.substr(0, 2), 2) && q.time[2] == ':' &&
-                  digits(q.time.substr(3), 2),
-              "an ADIF time that is not HH:MM", what);
-  fuzz::check(digits(q.day, 2), "an ADIF day that is not two digits", what);
-  fuzz::check(digits(q.yr, 4), "an ADIF year that is not four digits", what);
-  static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  bool month = false;
-  for (std::string_view m : months) month = month || q.mon == m;
-  fuzz::check(month, "an ADIF month that is not Jan to Dec", what);
+  fuzz::check(fuzz::isTimeText(q.time), "an ADIF time that is not HH:MM", what);
+  fuzz::check(fuzz::isDigits(q.day, 2), "an ADIF day that is not two digits", what);
+  fuzz::check(fuzz::isDigits(q.yr, 4), "an ADIF year that is not four digits", what);
+  fuzz::check(fuzz::isMonthName(q.mon), "an ADIF month that is not Jan to Dec", what);
   for (const std::string* s : {&q.wrk, &q.rpt, &q.mod, &q.frq})
     fuzz::check(s->size() <= adifMaxData, "an ADIF text longer than the data kept", what);
 }
@@ -64,50 +44,27 @@ void onQso(const AdifQso& q, void*) {
   sinkQsos(*sink, {&qso, 1});
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::silenceStdout();
-  fillBuildInfo();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  const uint8_t setup = input.empty() ? 0 : static_cast<uint8_t>(input[0]);
-  if (!input.empty()) input.remove_prefix(1);
-  cfg_setDef();
-  const int cardsPerSheet = (setup & 0x03) + 1;
-  loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
+void checkInput(std::string_view input) {
+  const uint8_t setup = fuzz::takeFirstByte(input);
+  const int cardsPerSheet = fuzz::defaultsWithCardsPerSheet(setup);
   const bool band = (setup & 0x04) != 0;
 
   static_cast<void>(isAdifContent(input));
-  const std::string path = fuzz::inPrivateDir("LOG.ADI");
-  fuzz::writeBytes(path, input);
+  const std::string path = fuzz::writeInPrivateDir("LOG.ADI", input);
   static_cast<void>(logKindOf(input.substr(0, logHeadSize)));
 
-  std::FILE* log = std::fopen(path.c_str(), "rb");
-  if (log == nullptr) fuzz::fail("cannot open the log", path);
-  CardSink documentSink;
-  fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc, documentSink.doc);
-  crdNo = 0;
-  crdCntTot = 0;
+  std::FILE* log = fuzz::openLogAt(path, 0);
+  fuzz::MemoryCards cards;
   handed = 0;
-  sink = &documentSink;
+  sink = &cards.sink;
   AdifStats stats;
   fuzz::check(adif_readLog(log, band, onQso, nullptr, &stats), "a read error on a plain file");
   std::fclose(log);
   fuzz::check(stats.qsos == handed, "the QSO count is not the number of QSOs handed on");
   fuzz::check(stats.qsos <= stats.records, "more QSOs than records");
-  fuzz::check(QSL_completeSheet(documentSink), "the document in memory could not be written");
-  const std::string document = fuzz::takeDocument(doc, documentSink.doc);
-  const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
-  // The QSOs, then empty cards up to a full sheet; one sheet of empty cards
-  // when there was none.
-  const long sheets = handed == 0 ? 1 : (handed + cardsPerSheet - 1) / cardsPerSheet;
-  fuzz::check(cards == sheets * cardsPerSheet,
-              "the cards written are not the QSOs and the sheet's empty cards");
-  return 0;
+  fuzz::checkCardsOfQsos(cards.complete(), handed, cardsPerSheet);
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::silenced, checkInput};

@@ -20,17 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "card/card_run.hpp"
 #include "card/card_sink.hpp"
-#include "card/cards.hpp"
-#include "support/card_run_scope.hpp"
-#include "cfg/build_info.hpp"
 #include "cfg/config.hpp"
-#include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "log/cabrillo.hpp"
 #include "log/log_scan.hpp"
-#include "log/log_reader.hpp"
 #include "log/log_source.hpp"
 #include "log/position_test.hpp"
 #include "util/radio_units.hpp"
@@ -39,19 +33,6 @@
 using namespace morvak;
 
 namespace {
-
-bool digits(std::string_view s, std::size_t n) {
-  if (s.size() != n) return false;
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
-
-bool allDigits(std::string_view s) {
-  for (char c : s)
-    if (!isdigitChar(c)) return false;
-  return true;
-}
 
 bool sameUpper(std::string_view a, std::string_view upperB) {
   if (a.size() != upperB.size()) return false;
@@ -97,16 +78,11 @@ bool isAdifBandName(std::string_view band) {
 void checkQso(const CabrilloQso& q) {
   const std::string what = describe(q);
   fuzz::check(isCabrilloCallShaped(q.wrk), "a worked call that is no call sign", what);
-  fuzz::check(q.time.size() == 5 && digits(q.time.substr(0, 2), 2) && q.time[2] == ':' &&
-                  digits(q.time.substr(3), 2),
-              "a time that is not HH:MM", what);
-  fuzz::check(digits(q.day, 2) && q.day != "00" && q.day <= "31", "a day not 01 to 31", what);
-  fuzz::check(digits(q.yr, 4), "a year that is not four digits", what);
-  static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  bool month = false;
-  for (std::string_view m : months) month = month || q.mon == m;
-  fuzz::check(month, "a month that is not Jan to Dec", what);
+  fuzz::check(fuzz::isTimeText(q.time), "a time that is not HH:MM", what);
+  fuzz::check(fuzz::isDigits(q.day, 2) && q.day != "00" && q.day <= "31", "a day not 01 to 31",
+              what);
+  fuzz::check(fuzz::isDigits(q.yr, 4), "a year that is not four digits", what);
+  fuzz::check(fuzz::isMonthName(q.mon), "a month that is not Jan to Dec", what);
   if (!q.rpt.empty()) {
     bool report = (q.rpt.size() == 2 || q.rpt.size() == 3) && q.rpt[0] >= '1' && q.rpt[0] <= '5';
     for (std::size_t k = 1; k < q.rpt.size(); ++k) report = report && q.rpt[k] >= '1' && q.rpt[k] <= '9';
@@ -172,39 +148,19 @@ long linesBeginning(std::string_view text, std::string_view prefix) {
   return n;
 }
 
-std::FILE* openAt(const std::string& path, std::size_t at) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) fuzz::fail("cannot open the log", path);
-  if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0) fuzz::fail("cannot seek in the log", path);
-  return f;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::captureStdout();
-  fillBuildInfo();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+void checkInput(std::string_view bytes) {
   const uint8_t setup = fuzz::takeFirstByte(bytes);
   const uint8_t cutByte = fuzz::takeFirstByte(bytes);
   std::string input((setup & 0x04) != 0 ? "START-OF-LOG: 3.0\n" : "");
   input.append(bytes);
 
-  cfg_setDef();
-  const int cardsPerSheet = (setup & 0x03) + 1;
-  loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
-  const std::string path = fuzz::inPrivateDir("LOG.CBR");
-  fuzz::writeBytes(path, input);
+  const int cardsPerSheet = fuzz::defaultsWithCardsPerSheet(setup);
+  const std::string path = fuzz::writeInPrivateDir("LOG.CBR", input);
 
   // The stream alone.
   std::vector<CabrilloQso> qsos;
   CabrilloStats stats;
-  std::FILE* f = openAt(path, 0);
+  std::FILE* f = fuzz::openLogAt(path, 0);
   fuzz::check(cabrillo_readLog(f, collect, &qsos, &stats), "a read error on a plain file");
   std::fclose(f);
   fuzz::check(stats.qsos == static_cast<long>(qsos.size()),
@@ -213,11 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
               "more QSOs than QSO: lines, or more of those than lines");
 
   // The head, then the stream from where it ends; the head alone.
-  const std::size_t cut = input.size() * cutByte / 255;
+  const std::size_t cut = fuzz::cutAt(input.size(), cutByte);
   const std::string_view head = std::string_view(input).substr(0, cut);
   std::vector<CabrilloQso> again;
   CabrilloStats againStats;
-  f = openAt(path, cut);
+  f = fuzz::openLogAt(path, cut);
   fuzz::check(cabrillo_readLog(f, collect, &again, &againStats, head),
               "a read error after a head");
   std::fclose(f);
@@ -245,36 +201,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   // The cards of the QSOs, one by one.
-  CardSink sink;
-  fuzz::MemoryDocument doc;
-  fuzz::openMemoryDocument(doc, sink.doc);
-  crdNo = 0;
-  crdCntTot = 0;
+  fuzz::MemoryCards cards;
   for (const CabrilloQso& q : qsos) {
     const Qso qso = cabrilloCardQso(q);
-    sinkQsos(sink, {&qso, 1});
+    sinkQsos(cards.sink, {&qso, 1});
   }
-  fuzz::check(QSL_completeSheet(sink), "the document in memory could not be written");
-  const std::string document = fuzz::takeDocument(doc, sink.doc);
-  const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
-  const long handed = stats.qsos;
-  const long sheets = handed == 0 ? 1 : (handed + cardsPerSheet - 1) / cardsPerSheet;
-  fuzz::check(cards == sheets * cardsPerSheet,
-              "the cards written are not the QSOs and the sheet's empty cards");
+  const std::string document = cards.complete();
+  fuzz::checkCardsOfQsos(document, stats.qsos, cardsPerSheet);
 
   // The card run of the log, when its start tells a Cabrillo log.
   fuzz::check(cabrillo == isCabrilloStart(std::string_view(input).substr(0, logHeadSize)),
               "the kind of the log is not that of its start");
-  if (!cabrillo) return 0;
+  if (!cabrillo) return;
   loadCfg(cfg.logFileName, path);
-  fuzz::MemoryDocument run;
-  crdNo = 0;
-  crdCntTot = 0;
-  test::CardRunScope cardRun;
-  fuzz::openMemoryDocument(run, cardRun.run.sink.doc);
-  other_readLog(cardRunConsumer(cardRun.run));
-  fuzz::check(cardRun.complete(), "the document of the card run could not be written");
-  fuzz::check(fuzz::takeDocument(run, cardRun.run.sink.doc) == document,
-              "the card run wrote another document than the QSOs one by one");
-  return 0;
+  const fuzz::RunDocument run = fuzz::cardRunOfLog();
+  fuzz::check(run.written, "the document of the card run could not be written");
+  fuzz::check(run.text == document, "the card run wrote another document than the QSOs one by one");
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::captured, checkInput};

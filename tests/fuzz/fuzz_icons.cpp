@@ -31,7 +31,6 @@
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
 #include "util/line_reader.hpp"
-#include "cfg/build_info.hpp"
 #include "ps/icons.hpp"
 #include "ps/pictures.hpp"
 #include "ps/ps_file.hpp"
@@ -159,19 +158,8 @@ bool isFixedPoint(std::string_view s) {
   return k > fraction && k == s.size();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::silenceStdout();
-  fillBuildInfo();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  const uint8_t flags = rest.empty() ? 0 : static_cast<uint8_t>(rest[0]);
-  if (!rest.empty()) rest.remove_prefix(1);
+void checkInput(std::string_view rest) {
+  const uint8_t flags = fuzz::takeFirstByte(rest);
   std::string ics(nextPart(rest));
   std::string a = epsFile(nextPart(rest), (flags & 1) != 0);
   std::string b = epsFile(nextPart(rest), (flags & 2) != 0);
@@ -276,5 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (line == "EndEPSF") ++ends;
   }
   fuzz::check(begins == n && ends == n, "BeginEPSF and EndEPSF lines do not pair", out);
-  return 0;
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::silenced, checkInput};

@@ -13,33 +13,24 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "card/card_run.hpp"
 #include "card/cards.hpp"
 #include "cfg/config.hpp"
 #include "cfg/defaults.hpp"
 #include "fuzz_support.hpp"
-#include "log/log_reader.hpp"
 #include "log/log_source.hpp"
 #include "support/card_by_card_scan.hpp"
-#include "support/card_run_scope.hpp"
 #include "log/chunked_scan.hpp"
 #include "util/line_reader.hpp"
 #include "log/log_scan.hpp"
 #include "cfg/positions.hpp"
-#include "cfg/build_info.hpp"
 #include "ps/ps_file.hpp"
 
 using namespace morvak;
 
 namespace {
-
-// Takes one byte from the front of the input, 0 when there is none.
-uint8_t takeByte(const uint8_t*& data, std::size_t& size) {
-  if (size == 0) return 0;
-  --size;
-  return *data++;
-}
 
 // A position of any kind within 0 to 80 from two bytes.
 std::string positionText(uint8_t a, uint8_t b) {
@@ -54,20 +45,9 @@ std::string positionText(uint8_t a, uint8_t b) {
   return s;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::captureStdout();
-  fillBuildInfo();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  cfg_setDef();
-  const uint8_t setup = takeByte(data, size);
-  const int cardsPerSheet = (setup & 0x03) + 1;
-  loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
+void checkInput(std::string_view input) {
+  const uint8_t setup = fuzz::takeFirstByte(input);
+  const int cardsPerSheet = fuzz::defaultsWithCardsPerSheet(setup);
   static constexpr const char* programs[] = {"LOG-EQF", "CT", "K1EA"};
   const int program = (setup >> 2) & 0x03;
   if (program < 3) {
@@ -75,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     for (const QsoPosition& position : qsoPositions) {
       tlpos* const p = &(c_qp.*position.field);
-      const uint8_t a = takeByte(data, size);
-      const uint8_t b = takeByte(data, size);
+      const uint8_t a = fuzz::takeFirstByte(input);
+      const uint8_t b = fuzz::takeFirstByte(input);
       std::string text = positionText(a, b);
       fuzz::check(getQPosElement(text, *p), "a well-formed position was refused", text);
     }
@@ -85,26 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if ((setup & 0x20) != 0) selectCfg(cfg.fixrpt, "5\\9");
   if ((setup & 0x40) != 0) loadCfg(cfg.century, "20");
 
-  const std::string logName = fuzz::inPrivateDir("LOG.TXT");
-  fuzz::writeBytes(logName, std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string logName = fuzz::writeInPrivateDir("LOG.TXT", input);
   loadCfg(cfg.logFileName, logName);
   loadCfg(cfg.dest, fuzz::inPrivateDir("OUT.PS"));
 
   const cfgType before = cfg;
-  fuzz::MemoryDocument doc;
-  crdNo = 0;
-  crdCntTot = 0;
   fuzz::startCapture();
-  bool written = false;
-  std::string document;
-  {
-    test::CardRunScope cardRun;
-    fuzz::openMemoryDocument(doc, cardRun.run.sink.doc);
-    other_readLog(cardRunConsumer(cardRun.run));
-    written = cardRun.complete();
-    document = fuzz::takeDocument(doc, cardRun.run.sink.doc);
-  }
-  fuzz::check(written, "the document in memory could not be written");
+  const fuzz::RunDocument run = fuzz::cardRunOfLog();
+  fuzz::check(run.written, "the document in memory could not be written");
+  const std::string& document = run.text;
   const std::string printed = fuzz::captured();
 
   const long cards = fuzz::checkCardDocument(document, cardsPerSheet);
@@ -121,35 +90,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::checkRoundTrip(cfgState, fuzz::inPrivateDir("morvak.cfg"));
 
   // An ADIF or Cabrillo log is read by its own reader, not in chunks of lines.
-  const std::string_view log(reinterpret_cast<const char*>(data), size);
-  if (logKindOf(log.substr(0, logHeadSize)) != LogKind::text) return 0;
+  if (logKindOf(input.substr(0, logHeadSize)) != LogKind::text) return;
   const cfgType after = cfg;
   // The log again, in chunks of a few hundred bytes, and line after line with
   // every card made and stored at once: the same document and settings.
   for (const bool oneByOne : {false, true}) {
     cfg = before;
-    fuzz::MemoryDocument again;
-    crdNo = 0;
-    crdCntTot = 0;
-    std::FILE* log = std::fopen(logName.c_str(), "r");
-    fuzz::check(log != nullptr, "the log cannot be read again");
-    test::CardRunScope cardRun;
-    fuzz::openMemoryDocument(again, cardRun.run.sink.doc);
-    if (oneByOne) {
-      test::scanCardByCard(log, cardRun.run.sink);
-    } else {
-      LogCounts counts;
-      scanTextLog(log, {160 + size % 200}, {}, cardRunConsumer(cardRun.run), counts);
-    }
-    std::fclose(log);
-    fuzz::startCapture();
-    fuzz::check(cardRun.complete(), "the document in memory could not be written again");
+    const fuzz::RunDocument again = fuzz::memoryCardRun([&](CardRun& cardRun) {
+      std::FILE* f = std::fopen(logName.c_str(), "r");
+      fuzz::check(f != nullptr, "the log cannot be read again");
+      if (oneByOne) {
+        test::scanCardByCard(f, cardRun.sink);
+      } else {
+        LogCounts counts;
+        scanTextLog(f, {160 + input.size() % 200}, {}, cardRunConsumer(cardRun), counts);
+      }
+      std::fclose(f);
+      fuzz::startCapture();
+    });
+    fuzz::check(again.written, "the document in memory could not be written again");
     const char* how = oneByOne ? "line after line" : "in small chunks";
-    fuzz::check(fuzz::takeDocument(again, cardRun.run.sink.doc) == document, "the scan wrote another document", how);
+    fuzz::check(again.text == document, "the scan wrote another document", how);
     fuzz::check(crdCntTot == cards, "the scan counted other cards", how);
     fuzz::check(cfg.last_yr.s == after.last_yr.s && cfg.last_mon.s == after.last_mon.s &&
                     cfg.last_day.s == after.last_day.s && cfg.last_time.s == after.last_time.s,
                 "the scan left other last-card texts", how);
   }
-  return 0;
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::captured, checkInput};

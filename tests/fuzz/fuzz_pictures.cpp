@@ -121,8 +121,7 @@ std::string storedCopy(const std::string& out, const std::string& name, std::siz
 
 void checkDocument(std::string_view file, bool png, uint8_t scaleByte) {
   cfg_setDef();
-  const std::string name = fuzz::inPrivateDir(png ? "p.png" : "p.jpg");
-  fuzz::writeBytes(name, file);
+  const std::string name = fuzz::writeInPrivateDir(png ? "p.png" : "p.jpg", file);
   std::vector<IconEntry> entries(2);
   entries[0] = {name, 10, 20, 0.05f * static_cast<float>(scaleByte % 40), 0.0f};
   entries[1] = {name, 30, 40, 1.0f, 2.0f * static_cast<float>(scaleByte / 40)};
@@ -180,16 +179,8 @@ void checkDocument(std::string_view file, bool png, uint8_t scaleByte) {
     fuzz::check(p.copy >= 1 && p.copy <= pictures.copies.size(), "an entry of no kept copy");
   }
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::captureStdout();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
+void checkInput(std::string_view input) {
   const uint8_t first = fuzz::takeFirstByte(input);
   // The signatures are put in front, so that the fuzzer need not find them.
   const bool png = (first & 1) != 0;
@@ -202,5 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     checkJpeg(file);
   }
-  return 0;
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::captured, checkInput};

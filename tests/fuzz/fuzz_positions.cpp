@@ -72,10 +72,7 @@ void checkChunk(std::string_view line, const tlpos& q) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
+void checkInput(std::string_view input) {
   const std::string_view head = input.substr(0, 6);
   std::string_view line = input.substr(head.size());
   // A log line ends at its line end; the reader never hands one on.
@@ -115,5 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checkGroup(line, head.empty() ? 0 : static_cast<uint8_t>(head[0]) % 42);
   checkGroup(line, p.hd);
   checkGroup(line, p.tl);
-  return 0;
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::silenced, checkInput};

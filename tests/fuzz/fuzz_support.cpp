@@ -8,11 +8,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "card/blank_cards.hpp"
+#include "card/cards.hpp"
+#include "cfg/build_info.hpp"
 #include "cfg/config_file.hpp"
 #include "cfg/defaults.hpp"
 #include "cfg/settings.hpp"
+#include "log/log_reader.hpp"
 #include "util/line_reader.hpp"
 #include "ps/ps_file.hpp"
+#include "support/card_run_scope.hpp"
 #include "util/strings.hpp"
 
 namespace morvak::fuzz {
@@ -38,6 +43,15 @@ std::string printable(std::string_view text) {
     }
   }
   return out;
+}
+
+// ---------------------------------------------------------------- settings
+
+int defaultsWithCardsPerSheet(uint8_t setup) {
+  cfg_setDef();
+  const int cardsPerSheet = (setup & 0x03) + 1;
+  loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
+  return cardsPerSheet;
 }
 
 // ---------------------------------------------------------------- files
@@ -97,6 +111,19 @@ std::string readBytes(const std::string& path) {
   return out;
 }
 
+std::string writeInPrivateDir(std::string_view name, std::string_view bytes) {
+  std::string path = inPrivateDir(name);
+  writeBytes(path, bytes);
+  return path;
+}
+
+std::FILE* openLogAt(const std::string& path, std::size_t at) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) fail("cannot open the log", path);
+  if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0) fail("cannot seek in the log", path);
+  return f;
+}
+
 // ---------------------------------------------------------------- standard output
 
 void silenceStdout() {
@@ -142,6 +169,39 @@ std::string takeDocument(MemoryDocument& doc, const Document& ps) {
   return text;
 }
 
+MemoryCards::MemoryCards() {
+  openMemoryDocument(memory, sink.doc);
+  crdNo = 0;
+  crdCntTot = 0;
+}
+
+MemoryCards::~MemoryCards() {
+  if (sink.doc.file != nullptr) std::fclose(sink.doc.file);
+  std::free(memory.data);
+}
+
+std::string MemoryCards::complete() {
+  check(QSL_completeSheet(sink), "the document in memory could not be written");
+  return takeDocument(memory, sink.doc);
+}
+
+RunDocument memoryCardRun(const std::function<void(CardRun&)>& read) {
+  MemoryDocument memory;
+  crdNo = 0;
+  crdCntTot = 0;
+  test::CardRunScope cardRun;
+  openMemoryDocument(memory, cardRun.run.sink.doc);
+  read(cardRun.run);
+  RunDocument out;
+  out.written = cardRun.complete();
+  out.text = takeDocument(memory, cardRun.run.sink.doc);
+  return out;
+}
+
+RunDocument cardRunOfLog() {
+  return memoryCardRun([](CardRun& run) { other_readLog(cardRunConsumer(run)); });
+}
+
 std::vector<std::string> lines(std::string_view text) {
   std::vector<std::string> out;
   while (!text.empty()) {
@@ -151,6 +211,22 @@ std::vector<std::string> lines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return out;
+}
+
+// ---------------------------------------------------------------- the texts of a QSO
+
+bool isDigits(std::string_view s, std::size_t n) { return s.size() == n && allDigits(s); }
+
+bool isTimeText(std::string_view s) {
+  return s.size() == 5 && isDigits(s.substr(0, 2), 2) && s[2] == ':' && isDigits(s.substr(3), 2);
+}
+
+bool isMonthName(std::string_view s) {
+  static constexpr std::string_view months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (std::string_view m : months)
+    if (s == m) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------- card records
@@ -274,6 +350,13 @@ long checkCardDocument(std::string_view document, int cardsPerSheet) {
   }
   check(expected == 1, "the last sheet is not filled with cards");
   return count;
+}
+
+void checkCardsOfQsos(std::string_view document, long handed, int cardsPerSheet) {
+  const long cards = checkCardDocument(document, cardsPerSheet);
+  const long sheets = handed == 0 ? 1 : (handed + cardsPerSheet - 1) / cardsPerSheet;
+  check(cards == sheets * cardsPerSheet,
+        "the cards written are not the QSOs and the sheet's empty cards");
 }
 
 // ---------------------------------------------------------------- configuration
@@ -425,6 +508,23 @@ void checkRoundTrip(ConfigFileState& cfgState, const std::string& path) {
   checkSameConfig(written, snapshot());
 }
 
+ConfigRun::ConfigRun(ConfigFileState& fileState, std::optional<std::string_view> bytes)
+    : path(inPrivateDir("morvak.cfg")), state(fileState) {
+  if (bytes) {
+    writeBytes(path, *bytes);
+  } else {
+    unlink(path.c_str());
+  }
+  cfg_setDef();
+  fileEnd = false;
+  confFile(state);
+}
+
+void checkRoundTripAndRules(const ConfigRun& config) {
+  checkRoundTrip(config.state, config.path);
+  checkConfigRules();
+}
+
 // The bytes of ASCII85 text; false when it holds a character that is no
 // ASCII85 digit, blank or line end, or a group that overflows.
 bool decodeAscii85(std::string_view text, std::string& out) {
@@ -455,3 +555,22 @@ bool decodeAscii85(std::string_view text, std::string& out) {
 }
 
 }  // namespace morvak::fuzz
+
+// ---------------------------------------------------------------- the entry points
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace morvak::fuzz;
+  privateDir();
+  if (target.output == Output::captured) {
+    captureStdout();
+  } else {
+    silenceStdout();
+  }
+  morvak::fillBuildInfo();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  morvak::fuzz::target.checkInput({reinterpret_cast<const char*>(data), size});
+  return 0;
+}

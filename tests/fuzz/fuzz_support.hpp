@@ -1,14 +1,21 @@
-// Shared parts of the fuzz targets: a private working directory, the
-// standard output kept away from the fuzzer's own, and the checks of the
-// properties that must hold whatever the input was.
+// Shared parts of the fuzz targets: the entry points of libFuzzer, a private
+// working directory, the standard output kept away from the fuzzer's own,
+// the openings of an input (settings, files, card documents and card runs
+// in memory, the configuration file), and the checks of the properties that
+// must hold whatever the input was.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "card/card_run.hpp"
+#include "card/card_sink.hpp"
 #include "cfg/config.hpp"
 #include "cfg/positions.hpp"
 #include "cfg/config_file.hpp"
@@ -22,6 +29,20 @@ namespace morvak::fuzz {
 inline void check(bool ok, std::string_view what, std::string_view detail = {}) {
   if (!ok) fail(what, detail);
 }
+
+// What each target defines as `target`. The entry points of libFuzzer are
+// here, in the support, for all targets alike: at the start of the process
+// the private directory is made, standard output is kept away from the
+// fuzzer's own (nowhere, or into a file of the private directory for
+// captured() to read) and the build's texts are filled in as the program
+// fills them; then checkInput is called with each input and fails the run
+// on a broken property.
+enum class Output { silenced, captured };
+struct Target {
+  Output output;
+  void (*checkInput)(std::string_view input);
+};
+extern const Target target;
 
 // The first byte of the input, taken off it; 0 when the input is empty.
 inline uint8_t takeFirstByte(std::string_view& input) {
@@ -50,6 +71,17 @@ struct InPrivateDir {
 
 void writeBytes(const std::string& path, std::string_view bytes);
 std::string readBytes(const std::string& path);
+// `bytes` written to the file `name` of the private directory; its path.
+std::string writeInPrivateDir(std::string_view name, std::string_view bytes);
+// A log opened for reading at byte `at`; fails the run when it cannot be.
+std::FILE* openLogAt(const std::string& path, std::size_t at);
+// Where a byte of the input cuts a text of `size` bytes: 0 for 0, the whole
+// text for 255.
+inline std::size_t cutAt(std::size_t size, uint8_t cutByte) { return size * cutByte / 255; }
+
+// The defaults, then cards per sheet 1 to 4 from the low two bits of
+// `setup`; returns the cards per sheet.
+int defaultsWithCardsPerSheet(uint8_t setup);
 
 // Standard output to /dev/null for the rest of the process.
 void silenceStdout();
@@ -67,6 +99,36 @@ struct MemoryDocument {
 void openMemoryDocument(MemoryDocument& doc, Document& ps);
 // The text of the document that PS_close has closed on `ps`; frees the buffer.
 std::string takeDocument(MemoryDocument& doc, const Document& ps);
+
+// The forms of a QSO's texts: `n` digits; a time "HH:MM" in digits; a
+// month Jan to Dec.
+bool isDigits(std::string_view s, std::size_t n);
+bool isTimeText(std::string_view s);
+bool isMonthName(std::string_view s);
+
+// A card sink whose document goes into memory, the card counters at 0 as
+// the cards of a run begin.
+struct MemoryCards {
+  CardSink sink;
+  MemoryDocument memory;
+  MemoryCards();
+  ~MemoryCards();
+  MemoryCards(const MemoryCards&) = delete;
+  MemoryCards& operator=(const MemoryCards&) = delete;
+  // The last sheet filled and the document closed: its text. Fails the run
+  // when the document could not be written.
+  std::string complete();
+};
+
+// A card run at the settings in force, its document in memory and the card
+// counters at 0: `read` hands the run its QSOs, then the run is completed.
+struct RunDocument {
+  bool written = false;  // false when the document could not be written
+  std::string text;
+};
+RunDocument memoryCardRun(const std::function<void(CardRun&)>& read);
+// The same for the log the settings name, read as the program reads it.
+RunDocument cardRunOfLog();
 
 // The bytes of ASCII85 text; false when it holds a character that is no
 // ASCII85 digit, blank or line end, or a group that overflows.
@@ -92,6 +154,10 @@ CardRecord parseCardRecord(std::string_view line, int cardsPerSheet);
 // on every sheet, ending with a full sheet; the procedures of the card marks
 // may stand once between them. Returns the number of cards.
 long checkCardDocument(std::string_view document, int cardsPerSheet);
+// Checks the card records of a document made of `handed` QSOs: the QSOs,
+// then empty cards up to a full sheet; one sheet of empty cards when there
+// was none.
+void checkCardsOfQsos(std::string_view document, long handed, int cardsPerSheet);
 
 // Every element and position of the configuration as it stands.
 struct ConfigSnapshot {
@@ -107,5 +173,17 @@ void checkPosition(const tlpos& p, std::string_view name);
 // Writes the configuration to `path` with writeCfgFile and reads it back
 // into a fresh default configuration: both must be the same.
 void checkRoundTrip(ConfigFileState& cfgState, const std::string& path);
+
+// The configuration as a run begins, in the private directory as the
+// current one for the scope: the defaults, then morvak.cfg read into
+// `state`; the file holds `bytes`, or is not there without them.
+struct ConfigRun {
+  InPrivateDir inside;  // where morvak.cfg is
+  std::string path;
+  ConfigFileState& state;
+  ConfigRun(ConfigFileState& fileState, std::optional<std::string_view> bytes);
+};
+// The round trip through the configuration file, then every rule again.
+void checkRoundTripAndRules(const ConfigRun& config);
 
 }  // namespace morvak::fuzz

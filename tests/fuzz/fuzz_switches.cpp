@@ -4,19 +4,13 @@
 // out. Afterwards every element obeys its rule, the cards per sheet are 1
 // to 4, every position lies within the line, and the configuration survives
 // being written and read back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "cfg/config_file.hpp"
-#include "cfg/defaults.hpp"
-#include "main/switches.hpp"
 #include "fuzz_support.hpp"
-#include "util/line_reader.hpp"
-#include "cfg/build_info.hpp"
+#include "main/switches.hpp"
 #include "util/strings.hpp"
 
 using namespace morvak;
@@ -41,25 +35,11 @@ bool isLeftOut(std::string_view word) {
 
 bool isSeparator(char c) { return c == ' ' || c == '\0' || c == '\n' || c == '\r'; }
 
-}  // namespace
+void checkInput(std::string_view input) {
+  // No file yet: the defaults stand, as on a first run.
+  RunState run;
+  const fuzz::ConfigRun config(run.file, std::nullopt);
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::privateDir();
-  fuzz::silenceStdout();
-  fillBuildInfo();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const fuzz::InPrivateDir inside;  // where morvak.cfg is
-  const std::string path = fuzz::inPrivateDir("morvak.cfg");
-  unlink(path.c_str());
-  cfg_setDef();
-  fileEnd = false;
-  ConfigFileState cfgState;
-  confFile(cfgState);  // no file yet: the defaults stand, as on a first run
-
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t at = 0;
   while (at < input.size()) {
     while (at < input.size() && isSeparator(input[at])) ++at;
@@ -68,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view word = input.substr(at, end - at);
     at = end;
     if (word.empty() || isLeftOut(word)) continue;
-    redefCfg(cfgState, word);
+    redefCfg(run, word);
     fuzz::checkConfigRules();
   }
-  fuzz::checkRoundTrip(cfgState, path);
-  fuzz::checkConfigRules();
-  return 0;
+  fuzz::checkRoundTripAndRules(config);
 }
+
+}  // namespace
+
+const fuzz::Target fuzz::target{fuzz::Output::silenced, checkInput};

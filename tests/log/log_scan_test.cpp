@@ -134,7 +134,6 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   cfg_setDef();
   loadCfg(cfg.cardsPerSheet, std::to_string(cardsPerSheet));
   loadCfg(cfg.logFileName, logName);
-  exitStatus = 0;
   crdNo = 0;
   crdCntTot = 0;
   test::TempDir dir;
@@ -149,9 +148,7 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   EXPECT_TRUE(fileEnd);
   r.records = test::splitLines(test::readFile(dir.file("cards")));
   // The read gives back whether the log could be read; it notes nothing.
-  EXPECT_EQ(exitStatus, 0);
   r.status = read ? 0 : 1;
-  exitStatus = 0;
   return r;
 }
 

@@ -205,13 +205,14 @@ TEST(Faults, DiskAndNames) {
        {"-icons=1"}, "ulimit -f 0", 1,
        {"Error in writing to icon file MORVAK.ICS", "\nError in writing to configuration file\n"}, false,
        {"K1EA.LOG"}, [](const TempDir& d) { EXPECT_FALSE(fs::exists(d.file("MORVAK.ICS"))); }},
-      // A lock file that is not a file does not stop the run.
+      // A lock file that is not a file does not stop the run; the
+      // directory is locked instead.
       {"lock file that is a folder", {},
        [](const TempDir& d) {
          fs::rename(d.file("K1EA.LOG"), d.file("saved.log"));
          fs::create_directory(d.file("morvak.lck"));
        },
-       {}, "", 0, {"\nLock file morvak.lck is not a regular file; running without the lock\n",
+       {}, "", 0, {"\nLock file morvak.lck is not a regular file; locking its directory instead\n",
                    "\nFinished, 2 cards generated.\n"},
        true, {"saved.log"}, [](const TempDir& d) {
          EXPECT_TRUE(fs::is_directory(d.file("morvak.lck")));

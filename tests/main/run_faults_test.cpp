@@ -310,7 +310,8 @@ TEST(RunFaults, RunsStartedTogetherTakeTurns) {
 }
 
 // A lock file that is no regular file is neither opened for waiting nor
-// changed: the run goes on without the lock and says so.
+// changed: the run says so and locks the directory instead, so that it
+// still waits for a run that holds it.
 TEST(RunFaults, LockFileThatIsNoRegularFile) {
   const std::function<void(const TempDir&)> makers[] = {
       [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("morvak.lck").c_str(), 0644), 0); },
@@ -323,9 +324,19 @@ TEST(RunFaults, LockFileThatIsNoRegularFile) {
     writeFile(r.d.file("target.txt"), "my own notes\n");
     make(r.d);
     const auto before = fs::symlink_status(r.d.file("morvak.lck")).type();
-    const RunResult run = runShell(r.d.path, "timeout 20 " + shellQuote(MORVAK_BIN) + " -mysig=LA1NEW");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "Lock file morvak.lck is not a regular file; running without the lock")) << run.out;
+    const int dir = open(r.d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    ASSERT_EQ(flock(dir, LOCK_EX), 0);
+    const std::string out = r.d.path + ".out", err = r.d.path + ".err";
+    const pid_t waiting = startMorvak(r.d.path, {"-mysig=LA1NEW"}, out, err);
+    EXPECT_TRUE(showsWithin(err, waitLine));
+    EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "VALDRO");
+    close(dir);
+    EXPECT_EQ(waitFor(waiting), 0);
+    EXPECT_TRUE(contains(readFile(err), "\nLock file morvak.lck is not a regular file; "
+                                        "locking its directory instead\n")) << readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
     EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "LA1NEW");
     EXPECT_EQ(fs::symlink_status(r.d.file("morvak.lck")).type(), before);
     EXPECT_EQ(readFile(r.d.file("target.txt")), "my own notes\n");

@@ -30,15 +30,14 @@ struct Switches : ::testing::Test {
   void SetUp() override {
     fillBuildInfo();
     cfg_setDef();
-    exitStatus = 0;
   }
-  void TearDown() override { exitStatus = 0; }
+  // The run the switches are applied to, with its verdict.
+  RunState run;
 
   // Applies one switch; gives its result and what it printed.
   bool apply(const std::string& word, std::string& out) {
     ::testing::internal::CaptureStdout();
-    ConfigFileState file;
-    const bool r = redefCfg(file, word);
+    const bool r = redefCfg(run, word);
     out = ::testing::internal::GetCapturedStdout();
     return r;
   }
@@ -102,7 +101,7 @@ TEST_F(Switches, AcceptedValuesAndTheirConversions) {
   EXPECT_TRUE(cfg.xchar.b);
   EXPECT_FALSE(cfg.corners.b);
   EXPECT_TRUE(cfg.oscall.b);
-  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(run.verdict.exitStatus, 0);
 }
 
 TEST_F(Switches, OnOffElements) {
@@ -151,11 +150,11 @@ TEST_F(Switches, RefusedValuesAreReported) {
   };
   for (const Case& c : cases) {
     cfg_setDef();
-    exitStatus = 0;
+    run.verdict = RunVerdict{};
     std::string out;
     EXPECT_TRUE(apply(c.word, out)) << c.word;
     EXPECT_EQ(out, c.output) << c.word;
-    EXPECT_EQ(exitStatus, 1) << c.word;
+    EXPECT_EQ(run.verdict.exitStatus, 1) << c.word;
   }
   cfg_setDef();
   std::string out;
@@ -171,11 +170,11 @@ TEST_F(Switches, ValuesWithLineBreaksAreRefused) {
   for (const char* word : {"-mysig=LA1\nXYZ", "-title=Hello\rWorld", "-greeting=73\x1a", "-qpwrk=A1\nA25",
                            "-slog=CT\n", "-xoffset=1\n", "-oscall=ls\nrm_x", "-qsls=2\n"}) {
     cfg_setDef();
-    exitStatus = 0;
+    run.verdict = RunVerdict{};
     std::string out;
     EXPECT_TRUE(apply(word, out));
     EXPECT_EQ(out.rfind("\nSwitch error: ", 0), 0u) << out;
-    EXPECT_EQ(exitStatus, 1);
+    EXPECT_EQ(run.verdict.exitStatus, 1);
   }
   EXPECT_EQ(cfg.mySig.s, "VALDRO");
   EXPECT_FALSE(cfg.oscall.b);
@@ -331,7 +330,7 @@ TEST_F(Switches, LaterSettings) {
     EXPECT_EQ((cfg.*c.element).b, c.flag) << c.word;
   }
   EXPECT_EQ(cfg.rows.i, 5);
-  EXPECT_EQ(exitStatus, 0);
+  EXPECT_EQ(run.verdict.exitStatus, 0);
 
   const std::string date = "\nDate is YYYY-MM-DD or YYYY-MM-DD_HH:MM, 0 is off\n";
   struct Refused {
@@ -366,14 +365,14 @@ TEST_F(Switches, LaterSettings) {
   };
   for (const Refused& c : refused) {
     cfg_setDef();
-    exitStatus = 0;
+    run.verdict = RunVerdict{};
     const cfgElType before = cfg.*c.element;
     std::string out;
     EXPECT_TRUE(apply(c.word, out)) << c.word;
     EXPECT_EQ(out, c.output) << c.word;
     EXPECT_EQ((cfg.*c.element).s, before.s) << c.word;
     EXPECT_EQ((cfg.*c.element).b, before.b) << c.word;
-    EXPECT_EQ(exitStatus, 1) << c.word;
+    EXPECT_EQ(run.verdict.exitStatus, 1) << c.word;
   }
 
   // The call sign of the last card is stored, never set from the command line.

@@ -555,7 +555,6 @@ TEST_F(IconTest, UnreadableFilesOfTheHeaderFailTheDocumentNotTheHeader) {
   };
   for (const Case& c : cases) {
     cfg_setDef();
-    exitStatus = 0;
     if (!c.icons.empty()) {
       test::writeFile(iconFile, c.icons);
       ASSERT_TRUE(selectCfg(cfg.icons, "1"));
@@ -572,7 +571,6 @@ TEST_F(IconTest, UnreadableFilesOfTheHeaderFailTheDocumentNotTheHeader) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("\nError in reading /proc/self/mem: "), std::string::npos) << c.what;
     EXPECT_TRUE(doc.inputFailed) << c.what;
-    EXPECT_EQ(exitStatus, 0) << c.what;
     EXPECT_TRUE(test::printsCleanly("LOG.PS", 1)) << c.what;
     std::remove(iconFile);
   }

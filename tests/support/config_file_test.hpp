@@ -22,9 +22,7 @@ class ConfigFileTest : public ::testing::Test {
     fillBuildInfo();
     cfg_setDef();
     name = defCfgFile;  // in the working directory
-    exitStatus = 0;
   }
-  void TearDown() override { exitStatus = 0; }
 
   // confFile on the directory's file; its result and what the run prints of it.
   bool load(std::string& out) {
@@ -32,7 +30,7 @@ class ConfigFileTest : public ::testing::Test {
     // As the run sequence reads it: what failed printed and noted once.
     const Outcome read = confFile(cfgState);
     out = ::testing::internal::GetCapturedStdout() + cfgState.failure;
-    noteOutcome(read);
+    noteOutcome(verdict, read);
     return read == Outcome::done;
   }
   // The text written as the file, then read.
@@ -51,6 +49,7 @@ class ConfigFileTest : public ::testing::Test {
   TempDir dir;
   WorkingDir here{dir.path};  // where morvak.cfg is
   ConfigFileState cfgState;   // the configuration file as the test read it
+  RunVerdict verdict;         // what the run sequence noted of the read
   std::string name;
 };
 
