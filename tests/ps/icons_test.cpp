@@ -200,47 +200,38 @@ TEST_F(IconTest, LineReaderEndFlagIsKept) {
   fileEnd = false;
 }
 
-// The brackets follow the entries in their order; a file named by several
-// entries is stored once, and each entry runs it.
-TEST_F(IconTest, BracketsInEntryOrderAndOneStoredCopyPerFile) {
-  struct Case {
-    const char* what;
-    std::string icons;
-    const char* a;  // A.EPS
-    const char* b;  // B.EPS
-    const char* ps;
-    Stored stored;
-  };
-  const Case cases[] = {
-      {"two entries", header() + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n",
-       "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n",
-       "BeginEPSF 10 20 translate 0.5 dup scale \n"
-       "eps_1 run_eps\n"
-       "EndEPSF\n"
-       "BeginEPSF 30 40 translate 2 dup scale \n"
-       "eps_2 run_eps\n"
-       "EndEPSF\n",
-       {{"eps_1", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n"}, {"eps_2", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n"}}},
-      {"a file named by several entries",
-       "A.EPS 1 1 1\nB.EPS 2 2 1\nA.EPS 3 3 0\n./A.EPS 4 4 2\nA.EPS 5 5 1\n", "(a) pop\n", "(b) pop\n",
-       "BeginEPSF 1 1 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n"
-       "BeginEPSF 2 2 translate 1 dup scale \neps_2 run_eps\nEndEPSF\n"
-       "BeginEPSF 3 3 translate 0 dup scale \nEndEPSF\n"
-       "BeginEPSF 4 4 translate 2 dup scale \neps_3 run_eps\nEndEPSF\n"
-       "BeginEPSF 5 5 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n",
-       // ./A.EPS is another name, so its own copy.
-       {{"eps_1", "(a) pop\n"}, {"eps_2", "(b) pop\n"}, {"eps_3", "(a) pop\n"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::writeFile(iconFile, c.icons);
-    test::writeFile("A.EPS", c.a);
-    test::writeFile("B.EPS", c.b);
-    const Written w = iconLines();
-    EXPECT_EQ(w.ps, c.ps);
-    EXPECT_EQ(w.stored, c.stored);
-    EXPECT_EQ(w.console, "");
-  }
+TEST_F(IconTest, BracketsInEntryOrder) {
+  test::writeFile(iconFile, header() + "A.EPS 10 20 0.5\nB.EPS 30 40 2\n");
+  test::writeFile("A.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n");
+  test::writeFile("B.EPS", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n");
+  const Written w = iconLines();
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 10 20 translate 0.5 dup scale \n"
+            "eps_1 run_eps\n"
+            "EndEPSF\n"
+            "BeginEPSF 30 40 translate 2 dup scale \n"
+            "eps_2 run_eps\n"
+            "EndEPSF\n");
+  EXPECT_EQ(w.stored, (Stored{{"eps_1", "%!PS-Adobe-3.0 EPSF-3.0\n(a) pop\n"},
+                              {"eps_2", "%!PS-Adobe-3.0 EPSF-3.0\n(b) pop\n"}}));
+  EXPECT_EQ(w.console, "");
+}
+
+// A file named by several entries is stored once; each entry runs it.
+TEST_F(IconTest, OneStoredCopyPerFile) {
+  test::writeFile(iconFile, "A.EPS 1 1 1\nB.EPS 2 2 1\nA.EPS 3 3 0\n./A.EPS 4 4 2\nA.EPS 5 5 1\n");
+  test::writeFile("A.EPS", "(a) pop\n");
+  test::writeFile("B.EPS", "(b) pop\n");
+  const Written w = iconLines();
+  EXPECT_EQ(w.ps,
+            "BeginEPSF 1 1 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n"
+            "BeginEPSF 2 2 translate 1 dup scale \neps_2 run_eps\nEndEPSF\n"
+            "BeginEPSF 3 3 translate 0 dup scale \nEndEPSF\n"
+            "BeginEPSF 4 4 translate 2 dup scale \neps_3 run_eps\nEndEPSF\n"
+            "BeginEPSF 5 5 translate 1 dup scale \neps_1 run_eps\nEndEPSF\n");
+  // ./A.EPS is another name, so its own copy.
+  EXPECT_EQ(w.stored, (Stored{{"eps_1", "(a) pop\n"}, {"eps_2", "(b) pop\n"}, {"eps_3", "(a) pop\n"}}));
+  EXPECT_EQ(w.console, "");
 }
 
 TEST_F(IconTest, ScaleKeepsItsValue) {
