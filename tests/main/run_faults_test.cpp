@@ -309,6 +309,24 @@ TEST(RunFaults, RunsStartedTogetherTakeTurns) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(r.d.file("morvak.lck"))));
 }
 
+// A run that holds the directory keeps the next one (-mysig=LA1NEW)
+// waiting, until it lets the directory go; the waiting run told `told`.
+void expectWaitForTheDirectory(const TempDir& d, const std::string& told) {
+  const int dir = open(d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  ASSERT_EQ(flock(dir, LOCK_EX), 0);
+  const std::string out = d.path + ".out", err = d.path + ".err";
+  const pid_t waiting = startMorvak(d.path, {"-mysig=LA1NEW"}, out, err);
+  EXPECT_TRUE(showsWithin(err, waitLine));
+  EXPECT_EQ(splitLines(readFile(d.file("morvak.cfg")))[1], "VALDRO");
+  close(dir);
+  EXPECT_EQ(waitFor(waiting), 0);
+  EXPECT_TRUE(contains(readFile(err), told)) << readFile(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  EXPECT_EQ(splitLines(readFile(d.file("morvak.cfg")))[1], "LA1NEW");
+}
+
 // A lock file that is no regular file is neither opened for waiting nor
 // changed: the run says so and locks the directory instead, so that it
 // still waits for a run that holds it.
@@ -324,20 +342,8 @@ TEST(RunFaults, LockFileThatIsNoRegularFile) {
     writeFile(r.d.file("target.txt"), "my own notes\n");
     make(r.d);
     const auto before = fs::symlink_status(r.d.file("morvak.lck")).type();
-    const int dir = open(r.d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(dir, 0);
-    ASSERT_EQ(flock(dir, LOCK_EX), 0);
-    const std::string out = r.d.path + ".out", err = r.d.path + ".err";
-    const pid_t waiting = startMorvak(r.d.path, {"-mysig=LA1NEW"}, out, err);
-    EXPECT_TRUE(showsWithin(err, waitLine));
-    EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "VALDRO");
-    close(dir);
-    EXPECT_EQ(waitFor(waiting), 0);
-    EXPECT_TRUE(contains(readFile(err), "\nLock file morvak.lck is not a regular file; "
-                                        "locking its directory instead\n")) << readFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "LA1NEW");
+    ASSERT_NO_FATAL_FAILURE(expectWaitForTheDirectory(r.d, "\nLock file morvak.lck is not a regular file; "
+                                                           "locking its directory instead\n"));
     EXPECT_EQ(fs::symlink_status(r.d.file("morvak.lck")).type(), before);
     EXPECT_EQ(readFile(r.d.file("target.txt")), "my own notes\n");
     EXPECT_FALSE(fileExists(r.d.file("nowhere.txt")));
@@ -356,21 +362,8 @@ TEST(RunFaults, LockFileWithoutRightsStillKeepsRunsApart) {
     close(fd);
     GTEST_SKIP() << "file modes do not bind this user (the superuser); tests/run_all runs this as nobody";
   }
-  // A run that holds the directory keeps the next one waiting.
-  const int dir = open(r.d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dir, 0);
-  ASSERT_EQ(flock(dir, LOCK_EX), 0);
-  const std::string out = r.d.path + ".out", err = r.d.path + ".err";
-  const pid_t waiting = startMorvak(r.d.path, {"-mysig=LA1NEW"}, out, err);
-  EXPECT_TRUE(showsWithin(err, waitLine));
-  EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "VALDRO");
-  close(dir);
-  EXPECT_EQ(waitFor(waiting), 0);
-  EXPECT_TRUE(contains(readFile(err), "\nLock file morvak.lck cannot be opened: Permission denied; "
-                                      "locking its directory instead\n")) << readFile(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  EXPECT_EQ(splitLines(readFile(r.d.file("morvak.cfg")))[1], "LA1NEW");
+  ASSERT_NO_FATAL_FAILURE(expectWaitForTheDirectory(r.d, "\nLock file morvak.lck cannot be opened: "
+                                                         "Permission denied; locking its directory instead\n"));
   // Runs started together lose no update of one another.
   ASSERT_NO_FATAL_FAILURE(expectRunsTakeTurns(r.d, 8));
   struct stat st {};
