@@ -178,6 +178,46 @@ TEST(LabelFace, EveryTextStaysTwoMillimetresInsideItsLabel) {
   }
 }
 
+// A call sign with its QSL manager ("via" and the manager's call) starts
+// after the caption "To Radio : " on every sheet: the blank after the colon
+// stays blank, the call stands after it, and all stays 2 mm inside.
+TEST(LabelFace, TheManagerStaysAfterTheCaption) {
+  std::string log = "<EOH>\n";
+  const std::pair<const char*, const char*> worked[] = {
+      {"3D2/ZL1ABCDEFG/QRP", "VP2E/DL1ABCD"}, {"EA8/DL1ABC/P", "EA5XXX"}, {"W1AW", "K1ZZ"}};
+  for (const auto& [call, via] : worked)
+    log += test::adifRecord({{"CALL", call}, {"QSL_VIA", via}, {"QSO_DATE", "20241103"},
+                             {"TIME_ON", "1200"}, {"BAND", "20m"}, {"MODE", "SSB"}});
+  // "To Radio : " in Helvetica: the colon ends 4.613 em from the start, the
+  // blank after it 4.891 em.
+  constexpr double colonEnd = 4.613, blankEnd = 4.891;
+  for (const char* name : sheetNames) {
+    const LabelSheet s = sheetOf(name);
+    test::TempDir d;
+    const Labels labels = runLabels(d, name, 1, false, log);
+    ASSERT_EQ(labels.count, 3) << name;
+    const test::Raster r = test::renderGray(labels.ps, dpi);
+    ASSERT_GT(r.width, 0) << name;
+    std::vector<PageBox> inner;
+    for (int p = 1; p <= labels.count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
+    const test::DarkOutside out = test::darkOutside(r, inner, dpi);
+    EXPECT_EQ(out.count, 0) << name << ": first at " << out.x << ", " << out.y;
+    const LabelLayout l = labelLayout(s, 1);
+    for (int p = 1; p <= labels.count; ++p) {
+      const PageBox b = boxOf(s, p);
+      const double x0 = b.x + labelInnerMargin;
+      const double bottom = b.y + l.callBase - 0.22 * l.callSize;
+      const double height = (0.76 + 0.22) * l.callSize;
+      const PageBox blank{x0 + colonEnd * l.captionSize + 0.3, bottom,
+                          (blankEnd - colonEnd) * l.captionSize - 0.6, height};
+      EXPECT_EQ(test::darkInside(r, blank, dpi), 0) << name << ", label " << p;
+      const PageBox called{x0 + blankEnd * l.captionSize, bottom,
+                           b.w - labelInnerMargin - blankEnd * l.captionSize - labelInnerMargin, height};
+      EXPECT_GT(test::darkInside(r, called, dpi), 0) << name << ", label " << p;
+    }
+  }
+}
+
 // Accented capitals in the call sign and the greeting with the extended
 // alphabet: still 2 mm inside.
 TEST(LabelFace, AccentsStayInsideTheMargin) {
