@@ -4,6 +4,7 @@
 // stands, the drawing of the cards before texts were fitted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,9 @@ TEST(BoxFit, CardsOfTheExamplesAreDrawnAsBeforeWhereTheirTextsFit) {
     for (const char* rows : {"-rows=1", "-rows=3"}) {
       SCOPED_TRACE(std::string(e.log) + " " + rows);
       TempDir d;
-      ASSERT_EQ(runMorvak(d.path, {"-logfile=" + examplePath(e.log), std::string("-slog=") + e.preset, rows}).status, 0);
+      // -logfile holds 80 characters, fewer than a deep checkout's path.
+      std::filesystem::create_symlink(examplePath(e.log), d.file(e.log));
+      ASSERT_EQ(runMorvak(d.path, {std::string("-logfile=") + e.log, std::string("-slog=") + e.preset, rows}).status, 0);
       ASSERT_EQ(runMorvak(d.path, {}).status, 0);
       const std::string ps = readFile(d.file("LOG.PS"));
       const std::string fitDefinition = "  {pop pop show} ifelse} def\n";
