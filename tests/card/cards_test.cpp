@@ -12,6 +12,7 @@
 #include "cfg/positions.hpp"
 #include "cfg/build_info.hpp"
 #include "card/blank_cards.hpp"
+#include "main/switches.hpp"
 #include "card/card_sink.hpp"
 #include "card/last_card.hpp"
 #include "ps/ps_file.hpp"
@@ -278,14 +279,17 @@ TEST(Cards, BlankCardsMakeAWholeDocument) {
   EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
 
   // A second document of the run begins on a fresh sheet with its own count,
-  // even after the number of cards per sheet has changed.
+  // even after the number of cards per sheet has changed. Made by the
+  // switch, as a run makes it: the run does not fail.
   loadCfg(cfg.cardsPerSheet, "2");
+  RunState run;
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(QSL_blanks(ConfigFileState{}, 1));
+  EXPECT_TRUE(redefCfg(run, "-blanks=1"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFinished, 2 cards generated.\n");
   const auto again = test::splitLines(test::readFile(dir.file("BLANK.PS")));
   EXPECT_EQ(again[again.size() - 2].substr(0, 9), "posCard1 ");
   EXPECT_TRUE(test::printsCleanly(dir.file("BLANK.PS"), 1));
+  EXPECT_EQ(run.verdict.exitStatus, 0);
 }
 
 TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
@@ -302,9 +306,19 @@ TEST(Cards, DocumentThatCannotBeWrittenFailsTheRun) {
   };
   for (const Case& c : cases) {
     loadCfg(cfg.dest, c.dest);
+    const std::size_t open = test::dirEntries("/proc/self/fd").size();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(QSL_blanks(ConfigFileState{}, 100000000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    // The document is not left open.
+    EXPECT_EQ(test::dirEntries("/proc/self/fd").size(), open);
+    // Through the switch, as a run makes them, the run fails.
+    RunState run;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(redefCfg(run, "-blanks=3"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(run.verdict.exitStatus, 1);
+    EXPECT_TRUE(run.verdict.failed);
   }
 }
 

@@ -2,7 +2,9 @@
 // switches only when not at their default, read back through the switches'
 // own setters, refused lines reported, any other line passed over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,20 @@ TEST_F(LaterSettings, ReadErrorFailsTheRunAndKeepsTheFile) {
   EXPECT_TRUE(writeCfgFile(cfgState));
   EXPECT_EQ(readFile(name), "an old configuration\n");
   std::remove(name.c_str());
+
+  // As a run reads it: a file whose first read fails (/proc/self/mem, by a
+  // link of the user's own) is told once and fails the run.
+  if (access("/proc/self/mem", R_OK) == 0) {
+    ASSERT_EQ(symlink("/proc/self/mem", name.c_str()), 0);
+    std::string out;
+    EXPECT_FALSE(load(out));
+    EXPECT_EQ(out, "\nThe configuration file " + name + " cannot be read: Input/output error\n"
+                   "It is left as it is; no switch is applied and no cards are made.\n");
+    EXPECT_EQ(verdict.exitStatus, 1);
+    EXPECT_TRUE(writeCfgFile(cfgState));
+    EXPECT_EQ(std::filesystem::read_symlink(name), "/proc/self/mem");
+    std::remove(name.c_str());
+  }
   std::string ignored;
   load(ignored);  // forgets the failed read
 }

@@ -131,6 +131,14 @@ PageBox boxOf(const LabelSheet& s, int position) {
   return {b.x, b.y, b.w, b.h};
 }
 
+// Nothing of the page's first `count` labels lies nearer an edge than 2 mm.
+void expectAllInside(const test::Raster& r, const LabelSheet& s, int count, const std::string& what) {
+  std::vector<PageBox> inner;
+  for (int p = 1; p <= count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
+  const test::DarkOutside out = test::darkOutside(r, inner, dpi);
+  EXPECT_EQ(out.count, 0) << what << ": first at " << out.x << ", " << out.y;
+}
+
 TEST(LabelFace, EveryTextStaysTwoMillimetresInsideItsLabel) {
   for (const char* name : sheetNames) {
     const LabelSheet s = sheetOf(name);
@@ -141,10 +149,7 @@ TEST(LabelFace, EveryTextStaysTwoMillimetresInsideItsLabel) {
       ASSERT_GT(labels.count, 0) << what;
       const test::Raster r = test::renderGray(labels.ps, dpi);
       ASSERT_GT(r.width, 0) << what;
-      std::vector<PageBox> inner;
-      for (int p = 1; p <= labels.count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
-      const test::DarkOutside out = test::darkOutside(r, inner, dpi);
-      EXPECT_EQ(out.count, 0) << what << ": first at " << out.x << ", " << out.y;
+      expectAllInside(r, s, labels.count, what);
 
       // Between the bands of a label and between its columns, nothing: the
       // texts of a label do not meet.
@@ -198,10 +203,7 @@ TEST(LabelFace, TheManagerStaysAfterTheCaption) {
     ASSERT_EQ(labels.count, 3) << name;
     const test::Raster r = test::renderGray(labels.ps, dpi);
     ASSERT_GT(r.width, 0) << name;
-    std::vector<PageBox> inner;
-    for (int p = 1; p <= labels.count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
-    const test::DarkOutside out = test::darkOutside(r, inner, dpi);
-    EXPECT_EQ(out.count, 0) << name << ": first at " << out.x << ", " << out.y;
+    expectAllInside(r, s, labels.count, name);
     const LabelLayout l = labelLayout(s, 1);
     for (int p = 1; p <= labels.count; ++p) {
       const PageBox b = boxOf(s, p);
@@ -231,10 +233,7 @@ TEST(LabelFace, AccentsStayInsideTheMargin) {
     const Labels labels = runLabels(d, name, 3, false, log, "-xchar=1");
     ASSERT_EQ(labels.count, 2) << name;
     const test::Raster r = test::renderGray(labels.ps, dpi);
-    std::vector<PageBox> inner;
-    for (int p = 1; p <= labels.count; ++p) inner.push_back(boxOf(s, p).shrunk(2 * mm));
-    const test::DarkOutside out = test::darkOutside(r, inner, dpi);
-    EXPECT_EQ(out.count, 0) << name << ": first at " << out.x << ", " << out.y;
+    expectAllInside(r, s, labels.count, name);
   }
 }
 
