@@ -139,10 +139,13 @@ ScanResult scan(const std::string& logName, int cardsPerSheet = 2) {
   test::TempDir dir;
   test::CardRunScope cards;
   cards.run.sink.doc.file = std::fopen(dir.file("cards").c_str(), "w");
+  const std::size_t open = test::dirEntries("/proc/self/fd").size();
   testing::internal::CaptureStdout();
   const bool read = other_readLog(cardRunConsumer(cards.run));
   ScanResult r;
   r.out = testing::internal::GetCapturedStdout();
+  // The log is closed again.
+  EXPECT_EQ(test::dirEntries("/proc/self/fd").size(), open);
   cards.end();
   EXPECT_TRUE(PS_close(cards.run.sink.doc));
   EXPECT_TRUE(fileEnd);
